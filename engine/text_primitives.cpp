@@ -1,0 +1,228 @@
+#include "text_primitives.h"
+
+#include <array>
+
+namespace quellin {
+
+namespace {
+
+constexpr std::array<unsigned char, 256> MakeUpperTable() {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 32);
+  for (int c = 0xE0; c <= 0xFE; ++c) {
+    if (c != 0xF7) table[c] = static_cast<unsigned char>(c - 32);  // all but the division sign
+  }
+  table[0x9A] = 0x8A;  // s caron
+  table[0x9C] = 0x8C;  // oe
+  table[0x9E] = 0x8E;  // z caron
+  table[0xFF] = 0x9F;  // y diaeresis
+  return table;
+}
+
+constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
+
+bool EqualsUpper(std::string_view text, std::size_t at, std::string_view upper_find) {
+  for (std::size_t k = 0; k < upper_find.size(); ++k) {
+    if (kUpper[static_cast<unsigned char>(text[at + k])] !=
+        static_cast<unsigned char>(upper_find[k])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsWholeWordAt(std::string_view text, std::size_t at, std::size_t length) {
+  const bool word_before = at > 0 && IsWordByte(static_cast<unsigned char>(text[at - 1]));
+  const bool word_after =
+      at + length < text.size() && IsWordByte(static_cast<unsigned char>(text[at + length]));
+  return !word_before && !word_after;
+}
+
+// Each match replaced once, left to right, the next search starting after the match.
+void AppendReplacedOnce(std::string& out, std::string_view text, std::string_view upper_find,
+                        std::string_view replacement, Match match) {
+  std::size_t copied = 0;
+  std::size_t at = 0;
+  while (at + upper_find.size() <= text.size()) {
+    if (EqualsUpper(text, at, upper_find) &&
+        (match == Match::Anywhere || IsWholeWordAt(text, at, upper_find.size()))) {
+      out.append(text, copied, at - copied);
+      out += replacement;
+      at += upper_find.size();
+      copied = at;
+    } else {
+      ++at;
+    }
+  }
+  out.append(text, copied, text.size() - copied);
+}
+
+// The leftmost match replaced, then the search begun again from the start, until no match
+// is left. The output so far never holds a match, so the leftmost match of the whole text is
+// the first one that completes at the output's end; a replacement goes back onto the input,
+// where it is scanned again together with what it formed with the bytes before it.
+void AppendReplacedRepeatedly(std::string& out, std::string_view text, std::string_view upper_find,
+                              std::string_view replacement) {
+  const std::size_t base = out.size();
+  const std::size_t n = upper_find.size();
+  const unsigned char last = static_cast<unsigned char>(upper_find.back());
+  std::string pushed_back;  // reversed: its back is the next byte to scan
+  std::size_t next = 0;
+  while (!pushed_back.empty() || next < text.size()) {
+    char c;
+    if (!pushed_back.empty()) {
+      c = pushed_back.back();
+      pushed_back.pop_back();
+    } else {
+      c = text[next++];
+    }
+    out += c;
+    if (kUpper[static_cast<unsigned char>(c)] == last && out.size() - base >= n &&
+        EqualsUpper(out, out.size() - n, upper_find)) {
+      out.resize(out.size() - n);
+      pushed_back.append(replacement.rbegin(), replacement.rend());
+    }
+  }
+}
+
+void AppendReplaced(std::string& out, std::string_view text, std::string_view upper_find,
+                    std::string_view replacement, Match match) {
+  const bool replacement_holds_find = replacement.find(upper_find) != std::string_view::npos;
+  if (replacement_holds_find || match == Match::WholeWord) {
+    AppendReplacedOnce(out, text, upper_find, replacement, match);
+  } else {
+    AppendReplacedRepeatedly(out, text, upper_find, replacement);
+  }
+}
+
+void AppendKeywordForm(std::string_view line, std::string& out);
+
+}  // namespace
+
+unsigned char UpperByte(unsigned char c) { return kUpper[c]; }
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+  return upper;
+}
+
+bool IsWordByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement,
+                       Match match) {
+  if (find.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  AppendReplaced(out, text, UpperCase(find), replacement, match);
+  return out;
+}
+
+std::string ReplaceOutsideQuotes(std::string_view text, std::string_view find,
+                                 std::string_view replacement, Match match) {
+  if (find.empty()) return std::string(text);
+  const std::string upper_find = UpperCase(find);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  bool outside = true;
+  while (at < text.size()) {
+    const std::size_t quote = text.find('"', at);
+    const std::size_t end = quote == std::string_view::npos ? text.size() : quote + 1;
+    const std::string_view segment = text.substr(at, end - at);
+    if (outside) {
+      AppendReplaced(out, segment, upper_find, replacement, match);
+    } else {
+      out += segment;
+    }
+    outside = !outside;
+    at = end;
+  }
+  return out;
+}
+
+std::size_t CommentStart(std::string_view line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == '\'') {
+      return i;
+    } else if (!quoted && kUpper[c] == 'R' && i + 3 <= line.size() &&
+               EqualsUpper(line, i, "REM") && IsWholeWordAt(line, i, 3)) {
+      return i;
+    }
+  }
+  return line.size();
+}
+
+namespace {
+
+// Appends the piece of code with its blanks turned into boundary marks, upper-cased.
+void AppendMarked(std::string_view piece, std::string& out) {
+  for (const char c : piece) {
+    out += c == ' ' ? kBoundary : static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+  }
+}
+
+// String literals vanish with both their quotes. An unpaired quote is dropped and the code
+// before it is written twice, as the literal cut does when it finds no closing quote.
+void AppendKeywordForm(std::string_view line, std::string& out) {
+  const std::size_t start = out.size();
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t open = line.find('"', at);
+    if (open == std::string_view::npos) {
+      AppendMarked(line.substr(at), out);
+      return;
+    }
+    AppendMarked(line.substr(at, open - at), out);
+    const std::size_t close = line.find('"', open + 1);
+    if (close == std::string_view::npos) {
+      const std::string kept = out.substr(start);
+      out += kept;
+      AppendMarked(line.substr(open + 1), out);
+      return;
+    }
+    at = close + 1;
+  }
+}
+
+}  // namespace
+
+std::string KeywordForm(std::string_view line) {
+  std::string out;
+  AppendKeywordForm(line.substr(0, CommentStart(line)), out);
+  return out;
+}
+
+void LineSignatureInto(std::string_view line, std::string& out) {
+  out.clear();
+  out += kBoundary;
+  const std::string_view code = line.substr(0, CommentStart(line));
+  if (code.find_first_of("<>") == std::string_view::npos) {
+    AppendKeywordForm(code, out);
+  } else {
+    std::string spaced;
+    spaced.reserve(code.size() + 8);
+    for (const char c : code) {
+      if (c == '<') spaced += kBoundary;
+      spaced += c;
+      if (c == '>') spaced += kBoundary;
+    }
+    AppendKeywordForm(spaced, out);
+  }
+  out += kBoundary;
+}
+
+std::string LineSignature(std::string_view line) {
+  std::string out;
+  LineSignatureInto(line, out);
+  return out;
+}
+
+}  // namespace quellin

@@ -1,0 +1,45 @@
+// Case-blind string routines on 8-bit text and the keyword form of a script line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quellin {
+
+// The boundary mark: keyword entries and line signatures put it around words.
+inline constexpr char kBoundary = '\xB3';
+
+// Upper-casing by the fixed Windows-1252 table, whatever the host locale says.
+unsigned char UpperByte(unsigned char c);
+std::string UpperCase(std::string_view text);
+
+// ASCII letter, digit or underscore: what joins bytes into one word.
+bool IsWordByte(unsigned char c);
+
+enum class Match { Anywhere, WholeWord };
+
+// Replaces every occurrence of find (in any letter case) by replacement. When the
+// replacement contains find, each occurrence is replaced once, left to right;
+// otherwise the search starts again from the beginning after every replacement, so a
+// shortening replacement repeats until no occurrence is left.
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement,
+                       Match match = Match::Anywhere);
+
+// As ReplaceAll, but only outside double-quoted segments; quoting runs across lines.
+std::string ReplaceOutsideQuotes(std::string_view text, std::string_view find,
+                                 std::string_view replacement, Match match = Match::Anywhere);
+
+// Where a script line's comment starts: the first apostrophe or whole-word REM outside
+// the line's double-quoted segments; the line's length when it has none.
+std::size_t CommentStart(std::string_view line);
+
+// The upper-cased, comment-free code of a line with string literals removed and every
+// blank turned into the boundary mark.
+std::string KeywordForm(std::string_view line);
+
+// KeywordForm with angle brackets set apart, framed by the boundary mark.
+std::string LineSignature(std::string_view line);
+// The same, written into a buffer the caller keeps, to spare an allocation per line.
+void LineSignatureInto(std::string_view line, std::string& out);
+
+}  // namespace quellin
