@@ -1,0 +1,80 @@
+#include "input_encoding.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace quellin::cli {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at bytes[i] (not ASCII), or 0 if it is not one.
+// Overlong forms, surrogates and code points above U+10FFFF are rejected.
+std::size_t SequenceLength(std::string_view bytes, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  const unsigned char lead = at(i);
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() - i < length) return 0;
+  if (at(i + 1) < low || at(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Documents are mostly ASCII: step over it eight bytes at a time.
+    if (bytes.size() - i >= 8) {
+      std::uint64_t block;
+      std::memcpy(&block, bytes.data() + i, sizeof block);
+      if ((block & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = SequenceLength(bytes, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+Encoding ResolveEncoding(std::string_view bytes, EncodingChoice choice) {
+  switch (choice) {
+    case EncodingChoice::Utf8:
+      return Encoding::Utf8;
+    case EncodingChoice::Windows1252:
+      return Encoding::Windows1252;
+    case EncodingChoice::Auto:
+      break;
+  }
+  return IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+}
+
+SplitDocument SplitBom(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) return {kUtf8Bom, bytes.substr(kUtf8Bom.size())};
+  return {{}, bytes};
+}
+
+}  // namespace quellin::cli

@@ -1,0 +1,31 @@
+// The stamp comment's date and time as the C library's locale writes them.
+//
+// The locale is the one the program selected with setlocale(LC_ALL, ""):
+// - the date is strftime with the locale's short date pattern, nl_langinfo(D_FMT);
+// - the clock follows the locale's time pattern, nl_langinfo(T_FMT) (or T_FMT_AMPM when
+//   T_FMT is "%r"): %I or %l means a 12-hour clock, %H or %I a leading zero (unless a "-"
+//   or "_" flag asks for none), %k or %l none; the AM/PM texts are AM_STR and PM_STR and
+//   stand first when %p comes before the hour; the separator is the text between the hour
+//   and the next conversion (":" when there is none).
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "beautify.h"
+#include "stamp_comment.h"
+
+namespace quellin::cli {
+
+// The clock settings a time pattern stands for; the date and AM/PM texts are left alone.
+void ApplyTimePattern(std::string_view pattern, StampLocale& locale);
+
+// The stamp settings of the current C locale for the given local date.
+StampLocale CurrentStampLocale(const std::tm& local_time);
+
+// The stamp comment line (without line end) for the current local date and time, in the
+// document's encoding.
+std::string StampLineNow(Encoding encoding);
+
+}  // namespace quellin::cli
