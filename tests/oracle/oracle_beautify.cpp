@@ -1,0 +1,231 @@
+// The run, step by step, on the 16-bit line list.
+#include <string>
+#include <vector>
+
+#include "oracle.h"
+#include "text_rules.h"
+#include "unit_line_list.h"
+
+namespace quellin {
+
+namespace {
+
+using oracle::Copy;
+using oracle::Length;
+using oracle::Pos;
+using oracle::ReplaceMode;
+using oracle::Rest;
+using oracle::Tagged;
+using oracle::U;
+using oracle::UnitLineList;
+using oracle::Units;
+
+const Units kOpenShield = Tagged("%%<<<<=");
+const Units kCloseShield = Tagged(">>>>%%");
+
+// Every "<%=" followed later by a "%>" becomes a shielded bracket, and so does that "%>".
+// The scan runs backwards and reads the text form afresh at every test.
+void ShieldOutputExpressions(UnitLineList& list) {
+  int start = Length(list.Text()) - 2;
+  for (int a = start; a >= 1; --a) {
+    Units t = list.Text();
+    if (Copy(t, a, 3) != U("<%=")) continue;
+    for (int p = a + 2; p <= Length(t) - 1; ++p) {
+      if (Copy(t, p, 2) == U("%>")) {
+        list.SetText(Copy(t, 1, a - 1) + kOpenShield + Copy(t, a + 3, p - a - 3) + kCloseShield +
+                     Rest(t, p + 2));
+        break;
+      }
+    }
+  }
+}
+
+Units Trim(const Units& line) {
+  int first = 1;
+  int last = Length(line);
+  while (first <= last && oracle::IsTrimmable(line[first - 1])) ++first;
+  while (last >= first && oracle::IsTrimmable(line[last - 1])) --last;
+  return Copy(line, first, last - first + 1);
+}
+
+void TrimEveryLine(UnitLineList& list) {
+  int count = list.Count();
+  for (int i = 0; i < count; ++i) list.Put(i, Trim(list.Get(i)));
+}
+
+void ApplyAll(UnitLineList& list, const Units& find, const Units& replacement) {
+  list.SetText(oracle::ReplaceAll(list.Text(), find, replacement));
+}
+
+void ApplyOutsideQuotes(UnitLineList& list, const Units& find, const Units& replacement,
+                        ReplaceMode mode = {}) {
+  list.SetText(oracle::ReplaceOutsideQuotes(list.Text(), find, replacement, mode));
+}
+
+void CollapseWhiteSpace(UnitLineList& list, Encoding encoding) {
+  if (encoding == Encoding::Utf8) {
+    ApplyOutsideQuotes(list, U("\xC2\xB3\xC2\xB3"), U("\xC2\xB3"), {.case_blind = false});
+  } else {
+    ApplyOutsideQuotes(list, U("\xB3\xB3"), U("\xB3"));
+  }
+  ApplyOutsideQuotes(list, U("\t"), U(" "));
+  for (int run : {28, 14, 10, 7, 2}) ApplyOutsideQuotes(list, Units(run, ' '), U(" "));
+}
+
+// Every line trimmed; empty lines go, but the first line of the document stays.
+void DropEmptyLines(UnitLineList& list) {
+  TrimEveryLine(list);
+  std::vector<Units> kept;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (i == 0 || !list.Get(i).empty()) kept.push_back(list.Get(i));
+  }
+  list.Clear();
+  for (Units& line : kept) list.Add(std::move(line));
+}
+
+void SplitDelimiters(UnitLineList& list) {
+  ApplyAll(list, U("<% "), U("\r\n<% \r\n"));
+  ApplyAll(list, U("<%\r\n"), U("\r\n<% \r\n"));
+  ApplyAll(list, U("%>"), U("\r\n%>\r\n"));
+  ApplyAll(list, U("<%\r\n"), U("\r\n<% \r\n"));
+  ApplyAll(list, U("\r\n\r\n"), U("\r\n"));
+  DropEmptyLines(list);
+}
+
+bool Holds(const Units& signature, const std::string& entry) {
+  return Pos(U(entry), signature) > 0;
+}
+
+bool BeginsWith(const Units& s, std::string_view head) { return Copy(s, 1, head.size()) == U(head); }
+
+class IndentationPass {
+ public:
+  explicit IndentationPass(const BeautifySettings& s) : settings_(s) {
+    bool tabs = s.tab1 || s.tab2;
+    unit_ = tabs ? Units(80, '\t') : Units(129, ' ');
+    width_ = 1;
+    if (s.tab2 || s.sp2) width_ = 2;
+    if (s.sp3) width_ = 3;
+  }
+
+  void Run(UnitLineList& list) {
+    in_script_ = Pos(U("<%"), list.Text()) == 0;
+    int count = list.Count();
+    for (int i = 0; i < count; ++i) list.Put(i, IndentLine(list.Get(i)));
+  }
+
+ private:
+  Units IndentLine(Units line) {
+    if (Pos(U("<%"), line) > 0) {
+      in_script_ = true;
+      return Prefix() + line;
+    }
+    if (Pos(U("%>"), line) > 0) {
+      in_script_ = false;
+      return Prefix() + line;
+    }
+    return in_script_ ? ScriptLine(line) : HtmlLine(line);
+  }
+
+  Units ScriptLine(Units line) {
+    line = CloseOneLineIf(line);
+    Units s = oracle::LineSignature(line);
+    bool loop_line = BeginsWith(s, "\xB3" "DO\xB3") || BeginsWith(s, "\xB3LOOP\xB3");
+    auto skipped = [&](const std::string& entry) {
+      return loop_line && (entry == "\xB3WHILE\xB3" || entry == "\xB3UNTIL\xB3" ||
+                           entry == "\xB3LOOP\xB3WHILE\xB3");
+    };
+    if (settings_.doscript) {
+      for (const std::string& entry : settings_.keywords.outdent) {
+        if (!skipped(entry) && Holds(s, entry)) --script_;
+      }
+      if (BeginsWith(s, "\xB3IF\xB3") && Holds(s, "\xB3" "END\xB3IF")) ++script_;
+    }
+    Units result = Prefix() + line;
+    if (settings_.doscript) {
+      for (const std::string& entry : settings_.keywords.indent) {
+        if (skipped(entry) || !Holds(s, entry)) continue;
+        if (Holds(s, "\xB3" "END" + entry) || Holds(s, "\xB3" "EXIT" + entry)) continue;
+        ++script_;
+      }
+    }
+    if (script_ < -2) script_ = 0;
+    return result;
+  }
+
+  // A one-line If gets " end if" after its code, before any comment.
+  static Units CloseOneLineIf(const Units& line) {
+    Units code = Copy(line, 1, oracle::CommentStart(line));
+    while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
+    Units sc = oracle::LineSignature(code);
+    if (!BeginsWith(sc, "\xB3IF\xB3") || Holds(sc, "\xB3" "END\xB3IF")) return line;
+    if (EndsInWholeWordThen(sc) || EndsInContinuation(code)) return line;
+    return code + U(" end if") + Rest(line, Length(code) + 1);
+  }
+
+  static bool EndsInWholeWordThen(const Units& sc) {
+    int n = Length(sc);
+    if (n < 5 || Copy(sc, n - 4, 5) != U("THEN\xB3")) return false;
+    return n - 5 < 1 || !oracle::IsWordUnit(sc[n - 6]);
+  }
+
+  static bool EndsInContinuation(const Units& code) {
+    int n = Length(code);
+    return n >= 2 && code[n - 1] == '_' && (code[n - 2] == ' ' || code[n - 2] == '\t');
+  }
+
+  Units HtmlLine(const Units& line) {
+    Units s = oracle::LineSignature(line);
+    if (settings_.dohtml) {
+      for (const std::string& entry : settings_.keywords.outdent2) {
+        if (Holds(s, entry)) --html_;
+      }
+    }
+    Units result = Prefix() + line;
+    if (settings_.dohtml) {
+      for (const std::string& entry : settings_.keywords.indent2) {
+        if (Holds(s, entry)) ++html_;
+      }
+    }
+    return result;
+  }
+
+  Units Prefix() const { return Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, script_ * width_); }
+
+  const BeautifySettings& settings_;
+  Units unit_;
+  int width_ = 1;
+  int html_ = 0;
+  int script_ = 0;
+  bool in_script_ = false;
+};
+
+}  // namespace
+
+std::string OracleBeautify(std::string_view bytes, const BeautifySettings& settings,
+                           const StatusSink& status) {
+  auto report = [&](const char* text) {
+    if (status) status(text);
+  };
+  UnitLineList list;
+  list.SetText(oracle::FromBytes(bytes));
+
+  report("Working: Step 1");
+  ShieldOutputExpressions(list);
+  TrimEveryLine(list);
+  CollapseWhiteSpace(list, settings.encoding);
+
+  report("Working: Step 2");
+  SplitDelimiters(list);
+
+  report("Working: Step 3");
+  IndentationPass(settings).Run(list);
+
+  report("Working: Step 6");
+  ApplyOutsideQuotes(list, U("endif"), U("end if"), {.whole_word = true});
+  ApplyAll(list, kOpenShield, U("<%="));
+  ApplyAll(list, kCloseShield, U("%>"));
+  return oracle::ToBytes(list.Text());
+}
+
+}  // namespace quellin
