@@ -1,5 +1,8 @@
 #include "indentation.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "text_primitives.h"
@@ -8,18 +11,29 @@ namespace quellin {
 
 namespace {
 
-const std::string kIf = "\xB3IF\xB3";
-const std::string kEndIf = "\xB3" "END\xB3IF";
-const std::string kDo = "\xB3" "DO\xB3";
-const std::string kLoop = "\xB3LOOP\xB3";
+constexpr std::string_view kIf = "\xB3IF\xB3";
+constexpr std::string_view kEndIf = "\xB3" "END\xB3IF";
+constexpr std::string_view kDo = "\xB3" "DO\xB3";
+constexpr std::string_view kLoop = "\xB3LOOP\xB3";
 
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
+// A prefix half is cut from 129 blanks or 80 TABs.
+std::size_t UnitLength(char unit) { return unit == '\t' ? 80 : 129; }
+
+// On a Do or Loop line, While and Until belong to the loop and move no level on their own.
+bool IsLoopCondition(std::string_view entry) {
+  return entry == "\xB3WHILE\xB3" || entry == "\xB3UNTIL\xB3" || entry == "\xB3LOOP\xB3WHILE\xB3";
 }
 
-bool Holds(std::string_view signature, std::string_view entry) {
-  return !entry.empty() && signature.find(entry) != std::string_view::npos;
+std::vector<std::string> ScriptEntries(const KeywordLists& lists) {
+  std::vector<std::string> entries = lists.outdent;
+  entries.insert(entries.end(), lists.indent.begin(), lists.indent.end());
+  for (const std::string& entry : lists.indent) entries.push_back("\xB3" "END" + entry);
+  for (const std::string& entry : lists.indent) entries.push_back("\xB3" "EXIT" + entry);
+  entries.emplace_back(kEndIf);
+  return entries;
 }
+
+bool Bit(std::uint64_t set, std::size_t index) { return (set >> index) & 1; }
 
 // "Then" closes the signature as a word of its own: a block If.
 bool EndsWithThen(std::string_view signature) {
@@ -28,145 +42,124 @@ bool EndsWithThen(std::string_view signature) {
   return !IsWordByte(static_cast<unsigned char>(signature[signature.size() - kThen.size() - 1]));
 }
 
-bool IsOneLineIf(std::string_view signature) {
-  return StartsWith(signature, kIf) && !EndsWithThen(signature) && !Holds(signature, kEndIf);
-}
-
 bool EndsWithContinuation(std::string_view code) {
   return code.size() >= 2 && code.back() == '_' &&
          (code[code.size() - 2] == ' ' || code[code.size() - 2] == '\t');
 }
 
-bool HoldsScriptOpening(std::string_view text) { return text.find("<%") != std::string_view::npos; }
-
-// On a Do or Loop line, While and Until belong to the loop and move no level on their own.
-bool IsLoopCondition(std::string_view entry) {
-  return entry == "\xB3WHILE\xB3" || entry == "\xB3UNTIL\xB3" || entry == "\xB3LOOP\xB3WHILE\xB3";
+std::size_t CodeEnd(std::string_view line, std::size_t comment) {
+  while (comment > 0 && (line[comment - 1] == ' ' || line[comment - 1] == '\t')) --comment;
+  return comment;
 }
-
-struct OpeningEntry {
-  std::string entry;
-  std::string closed;  // "End X" opens nothing
-  std::string exited;  // nor does "Exit X"
-};
-
-class IndentationPass {
- public:
-  IndentationPass(const IndentOptions& options, const KeywordLists& lists, bool in_script)
-      : options_(options), lists_(lists), in_script_(in_script) {
-    for (const std::string& entry : lists.indent) {
-      openings_.push_back({entry, "\xB3" "END" + entry, "\xB3" "EXIT" + entry});
-    }
-  }
-
-  void Line(std::string_view line, std::string& out) {
-    if (line.find("<%") != std::string_view::npos) {
-      in_script_ = true;
-      AppendPrefixed(line, out);
-    } else if (line.find("%>") != std::string_view::npos) {
-      in_script_ = false;
-      AppendPrefixed(line, out);
-    } else if (in_script_) {
-      ScriptLine(line, out);
-    } else {
-      HtmlLine(line, out);
-    }
-  }
-
- private:
-  void ScriptLine(std::string_view line, std::string& out) {
-    const std::size_t comment = CommentStart(line);
-    std::size_t code_end = comment;
-    while (code_end > 0 && (line[code_end - 1] == ' ' || line[code_end - 1] == '\t')) --code_end;
-    const std::string_view code = line.substr(0, code_end);
-    LineSignatureInto(code, signature_);
-    if (IsOneLineIf(signature_) && !EndsWithContinuation(code)) {
-      closed_.assign(code);
-      closed_ += " end if";
-      closed_ += line.substr(code_end);
-      line = closed_;
-      LineSignatureInto(line, signature_);
-    } else if (code_end != line.size()) {
-      LineSignatureInto(line, signature_);
-    }
-    if (options_.doscript) CloseScriptLevels();
-    AppendPrefixed(line, out);
-    if (options_.doscript) OpenScriptLevels();
-    if (script_level_ < -2) script_level_ = 0;
-  }
-
-  void CloseScriptLevels() {
-    const bool loop_line = StartsWith(signature_, kDo) || StartsWith(signature_, kLoop);
-    for (const std::string& entry : lists_.outdent) {
-      if (loop_line && IsLoopCondition(entry)) continue;
-      if (Holds(signature_, entry)) --script_level_;
-    }
-    if (StartsWith(signature_, kIf) && Holds(signature_, kEndIf)) ++script_level_;
-  }
-
-  void OpenScriptLevels() {
-    const bool loop_line = StartsWith(signature_, kDo) || StartsWith(signature_, kLoop);
-    for (const OpeningEntry& opening : openings_) {
-      if (loop_line && IsLoopCondition(opening.entry)) continue;
-      if (Holds(signature_, opening.entry) && !Holds(signature_, opening.closed) &&
-          !Holds(signature_, opening.exited)) {
-        ++script_level_;
-      }
-    }
-  }
-
-  void HtmlLine(std::string_view line, std::string& out) {
-    if (!options_.dohtml) {
-      AppendPrefixed(line, out);
-      return;
-    }
-    LineSignatureInto(line, signature_);
-    for (const std::string& entry : lists_.outdent2) {
-      if (Holds(signature_, entry)) --html_level_;
-    }
-    AppendPrefixed(line, out);
-    for (const std::string& entry : lists_.indent2) {
-      if (Holds(signature_, entry)) ++html_level_;
-    }
-  }
-
-  void AppendLevel(int level, std::string& out) const {
-    if (level <= 0) return;
-    const std::size_t length = static_cast<std::size_t>(level) * options_.width;
-    out.append(options_.unit.substr(0, length));
-  }
-
-  void AppendPrefixed(std::string_view line, std::string& out) const {
-    AppendLevel(html_level_, out);
-    AppendLevel(script_level_, out);
-    out += line;
-    out += "\r\n";
-  }
-
-  const IndentOptions& options_;
-  const KeywordLists& lists_;
-  std::vector<OpeningEntry> openings_;
-  bool in_script_;
-  int html_level_ = 0;
-  int script_level_ = 0;
-  std::string signature_;
-  std::string closed_;
-};
 
 }  // namespace
 
-std::string IndentLines(std::string_view text, const IndentOptions& options,
-                        const KeywordLists& lists) {
-  IndentationPass pass(options, lists, !HoldsScriptOpening(text));
-  std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find("\r\n", at);
-    pass.Line(text.substr(at, end - at), out);
-    at = end + 2;
+IndentationPass::IndentationPass(const IndentOptions& options, const KeywordLists& lists,
+                                 bool starts_in_script, IndentedLineSink& next)
+    : options_(options),
+      outdent_count_(lists.outdent.size()),
+      indent_count_(lists.indent.size()),
+      script_(ScriptEntries(lists)),
+      html_closing_(lists.outdent2),
+      html_opening_(lists.indent2),
+      prefix_unit_(2 * UnitLength(options.unit), options.unit),
+      in_script_(starts_in_script),
+      next_(next) {
+  std::size_t index = 0;
+  for (const auto* list : {&lists.outdent, &lists.indent}) {
+    for (const std::string& entry : *list) {
+      if (IsLoopCondition(entry)) loop_conditions_ |= std::uint64_t{1} << index;
+      ++index;
+    }
   }
-  return out;
+}
+
+void IndentationPass::Line(std::string_view line) {
+  bool opens = false;
+  bool closes = false;
+  for (const char* percent = static_cast<const char*>(std::memchr(line.data(), '%', line.size()));
+       percent != nullptr;) {
+    const std::size_t at = percent - line.data();
+    opens |= at > 0 && line[at - 1] == '<';
+    closes |= at + 1 < line.size() && line[at + 1] == '>';
+    percent = static_cast<const char*>(std::memchr(percent + 1, '%', line.size() - at - 1));
+  }
+  if (opens) {
+    in_script_ = true;
+    Emit(line);
+  } else if (closes) {
+    in_script_ = false;
+    Emit(line);
+  } else if (in_script_) {
+    ScriptLine(line);
+  } else {
+    HtmlLine(line);
+  }
+}
+
+// The one-line If test looks at the code before any comment, and " end if" goes there.
+void IndentationPass::ScriptLine(std::string_view line) {
+  const std::size_t code_end = CodeEnd(line, CommentStart(line));
+  const std::string_view code = line.substr(0, code_end);
+  LineSignatureInto(code, signature_);
+  const bool one_line_if = signature_.starts_with(kIf) && !EndsWithThen(signature_) &&
+                           signature_.find(kEndIf) == std::string::npos &&
+                           !EndsWithContinuation(code);
+  if (one_line_if) {
+    closed_.assign(code);
+    closed_ += " end if";
+    closed_ += line.substr(code_end);
+    line = closed_;
+    LineSignatureInto(line, signature_);
+  } else if (code_end != line.size()) {
+    LineSignatureInto(line, signature_);
+  }
+  std::uint64_t held = options_.doscript ? script_.Find(signature_) : 0;
+  if (signature_.starts_with(kDo) || signature_.starts_with(kLoop)) held &= ~loop_conditions_;
+  CloseScriptLevels(held);
+  Emit(line);
+  OpenScriptLevels(held);
+  if (script_level_ < -2) script_level_ = 0;
+}
+
+void IndentationPass::CloseScriptLevels(std::uint64_t held) {
+  for (std::size_t i = 0; i < outdent_count_; ++i) {
+    if (Bit(held, i)) --script_level_;
+  }
+  const std::size_t end_if = outdent_count_ + 3 * indent_count_;
+  if (Bit(held, end_if) && signature_.starts_with(kIf)) ++script_level_;
+}
+
+// "End X" and "Exit X" open nothing.
+void IndentationPass::OpenScriptLevels(std::uint64_t held) {
+  for (std::size_t i = 0; i < indent_count_; ++i) {
+    const std::size_t entry = outdent_count_ + i;
+    if (Bit(held, entry) && !Bit(held, entry + indent_count_) &&
+        !Bit(held, entry + 2 * indent_count_)) {
+      ++script_level_;
+    }
+  }
+}
+
+void IndentationPass::HtmlLine(std::string_view line) {
+  if (!options_.dohtml) {
+    Emit(line);
+    return;
+  }
+  LineSignatureInto(line, signature_);
+  html_level_ -= std::popcount(html_closing_.Find(signature_));
+  Emit(line);
+  html_level_ += std::popcount(html_opening_.Find(signature_));
+}
+
+// The HTML half, then the script half; each half is at most one unit string long.
+void IndentationPass::Emit(std::string_view line) {
+  const std::size_t most = UnitLength(options_.unit);
+  auto half = [&](int level) {
+    return level <= 0 ? 0 : std::min(most, static_cast<std::size_t>(level) * options_.width);
+  };
+  next_.Line(std::string_view(prefix_unit_).substr(0, half(html_level_) + half(script_level_)),
+             line);
 }
 
 }  // namespace quellin

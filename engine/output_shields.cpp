@@ -5,20 +5,22 @@
 namespace quellin {
 
 ShieldPlanner::ShieldPlanner(std::string_view text) {
-  // Right to left, every "<%=" takes the nearest "%>" after it that no later one took.
   std::size_t free_closings = 0;
   const char* const begin = text.data();
   std::size_t end = text.size();
-  while (end > 0) {
-    const void* found = memrchr(begin, '%', end);
-    if (found == nullptr) break;
+  while (const void* found = end > 0 ? memrchr(begin, '%', end) : nullptr) {
     const std::size_t at = static_cast<const char*>(found) - begin;
-    if (at + 1 < text.size() && text[at + 1] == '>') {
+    const char before = at > 0 ? text[at - 1] : '\0';
+    const char after = at + 1 < text.size() ? text[at + 1] : '\0';
+    if (after == '>') {
       ++free_closings;
-    } else if (at > 0 && at + 1 < text.size() && text[at - 1] == '<' && text[at + 1] == '=') {
+    } else if (before == '<' && after == '=') {
       const bool shielded = free_closings > 0;
       if (shielded) --free_closings;
       opening_shielded_.push_back(shielded);
+      keeps_script_opening_ |= !shielded;
+    } else if (before == '<') {
+      keeps_script_opening_ = true;
     }
     end = at;
   }
@@ -39,20 +41,6 @@ bool ShieldPlanner::TakeClosing() {
   --open_shields_;
   kinds_.push_back(true);
   return true;
-}
-
-std::string RestoreShields(std::string_view text, const std::vector<bool>& closing_kinds) {
-  std::string out;
-  out.reserve(text.size() + closing_kinds.size() * 2);
-  std::size_t copied = 0;
-  for (const bool closing : closing_kinds) {
-    const std::size_t at = text.find(kShield, copied);
-    out.append(text, copied, at - copied);
-    out += closing ? "%>" : "<%=";
-    copied = at + 1;
-  }
-  out.append(text, copied, text.size() - copied);
-  return out;
 }
 
 }  // namespace quellin

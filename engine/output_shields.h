@@ -1,9 +1,8 @@
 // Output expressions "<%=" ... "%>" travel through the run as shields: each bracket becomes
-// one NUL byte, which no rule matches and no text holds once it is split into lines. The
-// brackets' kinds are kept aside, in document order, to be put back at the end.
+// one NUL byte, which no rule matches and no line holds otherwise (a text ends at its first
+// NUL). The brackets' kinds are kept aside, in document order, to be put back at the end.
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,28 +10,31 @@ namespace quellin {
 
 inline constexpr char kShield = '\0';
 
-// Decides, reading the text left to right, which brackets become shields. An "<%=" is
-// shielded when a "%>" after it is left for it once every later "<%=" has taken the first
-// one free after itself.
+// Decides which brackets become shields: every "<%=" takes the first "%>" after it that no
+// later "<%=" took. Built by one scan of the whole text; then asked at every bracket, in
+// document order.
 class ShieldPlanner {
  public:
   explicit ShieldPlanner(std::string_view text);
+
+  // Whether the text keeps a "<%" of its own once shielded and split into lines: one that
+  // starts no shielded output expression and is not the start of "<%>".
+  bool KeepsScriptOpening() const { return keeps_script_opening_; }
 
   // Called at every "<%=" in order; true when it is shielded.
   bool TakeOpening();
   // Called at every "%>" in order; true when it closes a shield.
   bool TakeClosing();
 
-  // The kinds of the shields handed out so far: true for a closing bracket.
-  std::vector<bool>&& ReleaseKinds() { return std::move(kinds_); }
+  // The kinds of the shields handed out so far, true for a closing bracket; it grows as the
+  // brackets are taken.
+  const std::vector<bool>& Kinds() const { return kinds_; }
 
  private:
   std::vector<bool> opening_shielded_;  // one entry per "<%=", the last one first
   std::vector<bool> kinds_;
   std::size_t open_shields_ = 0;
+  bool keeps_script_opening_ = false;
 };
-
-// Puts the brackets back in place of the shields.
-std::string RestoreShields(std::string_view text, const std::vector<bool>& closing_kinds);
 
 }  // namespace quellin

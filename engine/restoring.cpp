@@ -1,0 +1,65 @@
+#include "restoring.h"
+
+#include <array>
+
+#include "output_shields.h"
+#include "text_primitives.h"
+
+namespace quellin {
+
+namespace {
+
+constexpr std::array<bool, 256> SpecialBytes() {
+  std::array<bool, 256> special{};
+  for (const char c : {'"', 'e', 'E', kShield}) special[static_cast<unsigned char>(c)] = true;
+  return special;
+}
+
+constexpr std::array<bool, 256> kSpecial = SpecialBytes();
+
+// "endif" in any case, as a word of its own. Lines are whole words' boundaries: a line
+// stands between a line break or indentation and a line break or " end if".
+bool IsEndifAt(std::string_view line, std::size_t at) {
+  constexpr std::string_view kEndif = "ENDIF";
+  if (at + kEndif.size() > line.size()) return false;
+  for (std::size_t k = 0; k < kEndif.size(); ++k) {
+    if (UpperByte(static_cast<unsigned char>(line[at + k])) != kEndif[k]) return false;
+  }
+  const bool word_before = at > 0 && IsWordByte(static_cast<unsigned char>(line[at - 1]));
+  const std::size_t after = at + kEndif.size();
+  const bool word_after = after < line.size() && IsWordByte(static_cast<unsigned char>(line[after]));
+  return !word_before && !word_after;
+}
+
+}  // namespace
+
+void Restoring::Line(std::string_view prefix, std::string_view line) {
+  out_ += prefix;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    std::size_t plain = at;
+    while (plain < line.size() && !kSpecial[static_cast<unsigned char>(line[plain])]) ++plain;
+    out_.append(line, at, plain - at);
+    if (plain == line.size()) break;
+    at = Special(line, plain);
+  }
+  out_ += "\r\n";
+}
+
+std::size_t Restoring::Special(std::string_view line, std::size_t at) {
+  const char c = line[at];
+  if (c == kShield) {
+    out_ += shield_kinds_[next_shield_++] ? "%>" : "<%=";
+  } else if (c == '"') {
+    quoted_ = !quoted_;
+    out_ += c;
+  } else if (!quoted_ && IsEndifAt(line, at)) {
+    out_ += "end if";
+    return at + 5;
+  } else {
+    out_ += c;
+  }
+  return at + 1;
+}
+
+}  // namespace quellin

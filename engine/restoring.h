@@ -1,0 +1,31 @@
+// Step 6 of the run: "endif" becomes "end if" outside string literals, and the output
+// expressions come back from their shields. Writes the result text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "line_sink.h"
+
+namespace quellin {
+
+class Restoring : public IndentedLineSink {
+ public:
+  // shield_kinds grows while the run goes on; a shield's kind is known before its line
+  // arrives here.
+  Restoring(const std::vector<bool>& shield_kinds, std::string& out)
+      : shield_kinds_(shield_kinds), out_(out) {}
+
+  void Line(std::string_view prefix, std::string_view line) override;
+
+ private:
+  std::size_t Special(std::string_view line, std::size_t at);
+
+  const std::vector<bool>& shield_kinds_;
+  std::size_t next_shield_ = 0;
+  bool quoted_ = false;
+  std::string& out_;
+};
+
+}  // namespace quellin

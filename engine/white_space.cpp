@@ -1,0 +1,89 @@
+#include "white_space.h"
+
+#include "text_primitives.h"
+
+namespace quellin {
+
+namespace {
+
+constexpr std::string_view kUtf8Boundary = "\xC2\xB3";
+
+// The bytes where something may happen; everything else is copied as it stands.
+constexpr std::array<bool, 256> SpecialBytes(unsigned char boundary_lead) {
+  std::array<bool, 256> special{};
+  for (const unsigned char c : {'<', '%', '"', ' ', '\t'}) special[c] = true;
+  special[boundary_lead] = true;
+  return special;
+}
+
+constexpr std::array<bool, 256> kSpecial1252 = SpecialBytes(0xB3);
+constexpr std::array<bool, 256> kSpecialUtf8 = SpecialBytes(0xC2);
+
+}  // namespace
+
+EvenOut::EvenOut(ShieldPlanner& shields, Encoding encoding, LineSink& next)
+    : shields_(shields),
+      encoding_(encoding),
+      next_(next),
+      special_(encoding == Encoding::Utf8 ? kSpecialUtf8 : kSpecial1252) {}
+
+void EvenOut::Line(std::string_view line) {
+  line = Trim(line);
+  line_.clear();
+  std::size_t at = 0;
+  while (at < line.size()) {
+    std::size_t plain = at;
+    while (plain < line.size() && !special_[static_cast<unsigned char>(line[plain])]) ++plain;
+    line_.append(line, at, plain - at);
+    if (plain == line.size()) break;
+    at = Special(line, plain);
+  }
+  next_.Line(line_);
+}
+
+// Handles the special byte at line[at]; returns where plain copying goes on.
+std::size_t EvenOut::Special(std::string_view line, std::size_t at) {
+  const std::string_view rest = line.substr(at);
+  if (rest.starts_with("<%=")) {
+    if (shields_.TakeOpening()) {
+      line_ += kShield;
+    } else {
+      line_ += rest.substr(0, 3);
+    }
+    return at + 3;
+  }
+  if (rest.starts_with("%>") && shields_.TakeClosing()) {
+    line_ += kShield;
+    return at + 2;
+  }
+  const char c = line[at];
+  if (c == '"') {
+    quoted_ = !quoted_;
+  } else if (!quoted_) {
+    if (c == ' ' || c == '\t') return CollapseBlanks(line, at);
+    if (encoding_ == Encoding::Windows1252 && c == kBoundary) {
+      return CollapseMarks(line, at, std::string_view(&kBoundary, 1));
+    }
+    if (encoding_ == Encoding::Utf8 && rest.starts_with(kUtf8Boundary)) {
+      return CollapseMarks(line, at, kUtf8Boundary);
+    }
+  }
+  line_ += c;
+  return at + 1;
+}
+
+// A run of blanks and TABs becomes one blank.
+std::size_t EvenOut::CollapseBlanks(std::string_view line, std::size_t at) {
+  line_ += ' ';
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  return at;
+}
+
+// A run of boundary marks becomes one mark.
+std::size_t EvenOut::CollapseMarks(std::string_view line, std::size_t at, std::string_view mark) {
+  line_ += mark;
+  while (line.substr(at).starts_with(mark)) at += mark.size();
+  return at;
+}
+
+}  // namespace quellin
