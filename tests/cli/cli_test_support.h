@@ -1,0 +1,46 @@
+// Helpers shared by the command-line tool's tests: temporary folders, whole-file access and
+// a call of run() with string streams.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quellin::cli::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The path of a name inside the folder, as a string for the command line.
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  // The names of the folder's entries, sorted.
+  std::vector<std::string> Names() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+
+struct CliResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
+
+// The lines of a CR LF text, without their line ends.
+std::vector<std::string> CrLfLines(const std::string& text);
+
+// Whether file permissions are enforced on this process (they are not for root).
+bool PermissionsApply();
+
+}  // namespace quellin::cli::testing
