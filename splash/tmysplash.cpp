@@ -119,6 +119,10 @@ void Tmysplash::CreateNoticeArea() {
   memo1_ = AddLabel(this, "Memo1", QRect(13, 100, 350, 85));
   memo1_->setWordWrap(true);
   memo1_->setEnabled(false);
+  // The style's own disabled grey is too faint to read on white.
+  QPalette grey = memo1_->palette();
+  grey.setColor(QPalette::Disabled, QPalette::WindowText, Qt::darkGray);
+  memo1_->setPalette(grey);
 }
 
 void Tmysplash::CreateButtons() {

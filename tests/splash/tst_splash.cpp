@@ -85,6 +85,7 @@ class SplashTest : public QObject {
   void aboutClosesOnOkAndEnter_data();
   void aboutClosesOnOkAndEnter();
   void aboutIgnoresEscape();
+  void homepageOpensAddressAndKeepsWindowOpen_data();
   void homepageOpensAddressAndKeepsWindowOpen();
   void everyAboutBuildsAFreshWindow();
 };
@@ -241,15 +242,27 @@ void SplashTest::aboutIgnoresEscape() {
   window.accept();
 }
 
+void SplashTest::homepageOpensAddressAndKeepsWindowOpen_data() {
+  QTest::addColumn<std::function<void(QWidget*)>>("press");
+  QTest::newRow("clicked") << std::function<void(QWidget*)>(
+      [](QWidget* window) { QTest::mouseClick(Control(window, "BitBtn2"), Qt::LeftButton); });
+  QTest::newRow("Enter while it has the focus")
+      << std::function<void(QWidget*)>([](QWidget* window) {
+           Control(window, "BitBtn2")->setFocus();
+           QTest::keyClick(Control(window, "BitBtn2"), Qt::Key_Return);
+         });
+}
+
 void SplashTest::homepageOpensAddressAndKeepsWindowOpen() {
+  QFETCH(std::function<void(QWidget*)>, press);
   QList<QUrl> opened;
   Tmysplash window(nullptr, [&opened](const QUrl& url) { opened.append(url); });
   window.ConfigureAsAbout();
   QSignalSpy finished(&window, &QDialog::finished);
   window.open();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QVERIFY(QTest::qWaitForWindowActive(&window));
 
-  QTest::mouseClick(Control(&window, "BitBtn2"), Qt::LeftButton);
+  press(&window);
   QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral(QUELLIN_HOMEPAGE))});
   QCOMPARE(finished.count(), 0);
   QVERIFY(window.isVisible());
