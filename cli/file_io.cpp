@@ -1,10 +1,12 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace quellin::cli {
@@ -35,6 +37,22 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+// Sizes an empty buffer for a file of known size. Fresh memory is slow to touch page by page
+// (zero-filling and reading a 64 MB file took several times as long as with huge pages), so
+// a large buffer asks for huge pages before its first byte is written; the system may decline.
+void SizeForFile(std::string& buffer, std::size_t size) {
+  constexpr std::size_t kHugePage = 2 << 20;
+  buffer.reserve(size);
+  if (size >= kHugePage) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + buffer.capacity()) & ~(page - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
+  buffer.resize(size);
+}
 
 // Reads until end of file into bytes, which may already be sized to the expected length.
 // Returns 0, or the errno of the failing read.
@@ -91,7 +109,7 @@ ReadResult ReadWholeFile(const std::string& path) {
   // One byte more than the size, so that a file of known size is read without regrowing
   // and the end of file is seen in the same buffer.
   if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
-    result.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+    SizeForFile(result.bytes, static_cast<std::size_t>(info.st_size) + 1);
   }
   if (const int error = ReadAll(fd.get(), result.bytes); error != 0) {
     result.bytes.clear();
