@@ -139,6 +139,7 @@ void Tmysplash::CreateButtons() {
 void Tmysplash::CreateTimer() {
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setTimerType(Qt::PreciseTimer);  // a coarse timer may close the splash early
   connect(timer1_, &QTimer::timeout, this, &Tmysplash::Timer1Timer);
   timer1_->start(kSplashInterval);
 }

@@ -160,8 +160,7 @@ void SplashTest::splashClosesOnItsTimer() {
 
   QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
   QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
-  // Qt's default timers may fire up to 5 % early.
-  QVERIFY(clock.elapsed() >= kShortInterval.count() * 95 / 100);
+  QVERIFY(clock.elapsed() >= kShortInterval.count());
 }
 
 void SplashTest::clickClosesAtOnce_data() {
