@@ -96,7 +96,9 @@ bool Holds(const Units& signature, const std::string& entry) {
   return Pos(U(entry), signature) > 0;
 }
 
-bool BeginsWith(const Units& s, std::string_view head) { return Copy(s, 1, head.size()) == U(head); }
+bool BeginsWith(const Units& s, std::string_view head) {
+  return Copy(s, 1, head.size()) == U(head);
+}
 
 class IndentationPass {
  public:
@@ -130,7 +132,10 @@ class IndentationPass {
   Units ScriptLine(Units line) {
     line = CloseOneLineIf(line);
     Units s = oracle::LineSignature(line);
-    bool loop_line = BeginsWith(s, "\xB3" "DO\xB3") || BeginsWith(s, "\xB3LOOP\xB3");
+    bool loop_line = BeginsWith(s,
+                                "\xB3"
+                                "DO\xB3") ||
+                     BeginsWith(s, "\xB3LOOP\xB3");
     auto skipped = [&](const std::string& entry) {
       return loop_line && (entry == "\xB3WHILE\xB3" || entry == "\xB3UNTIL\xB3" ||
                            entry == "\xB3LOOP\xB3WHILE\xB3");
@@ -139,13 +144,24 @@ class IndentationPass {
       for (const std::string& entry : settings_.keywords.outdent) {
         if (!skipped(entry) && Holds(s, entry)) --script_;
       }
-      if (BeginsWith(s, "\xB3IF\xB3") && Holds(s, "\xB3" "END\xB3IF")) ++script_;
+      if (BeginsWith(s, "\xB3IF\xB3") && Holds(s,
+                                               "\xB3"
+                                               "END\xB3IF"))
+        ++script_;
     }
     Units result = Prefix() + line;
     if (settings_.doscript) {
       for (const std::string& entry : settings_.keywords.indent) {
         if (skipped(entry) || !Holds(s, entry)) continue;
-        if (Holds(s, "\xB3" "END" + entry) || Holds(s, "\xB3" "EXIT" + entry)) continue;
+        if (Holds(s,
+                  "\xB3"
+                  "END" +
+                      entry) ||
+            Holds(s,
+                  "\xB3"
+                  "EXIT" +
+                      entry))
+          continue;
         ++script_;
       }
     }
@@ -158,7 +174,10 @@ class IndentationPass {
     Units code = Copy(line, 1, oracle::CommentStart(line));
     while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
     Units sc = oracle::LineSignature(code);
-    if (!BeginsWith(sc, "\xB3IF\xB3") || Holds(sc, "\xB3" "END\xB3IF")) return line;
+    if (!BeginsWith(sc, "\xB3IF\xB3") || Holds(sc,
+                                               "\xB3"
+                                               "END\xB3IF"))
+      return line;
     if (EndsInWholeWordThen(sc) || EndsInContinuation(code)) return line;
     return code + U(" end if") + Rest(line, Length(code) + 1);
   }

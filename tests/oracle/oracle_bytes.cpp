@@ -28,13 +28,21 @@ std::string ReplaceOutsideQuotesBytes(std::string_view text, std::string_view fi
       ReplaceOutsideQuotes(U(text), U(find), U(replacement), {.whole_word = whole_word}));
 }
 
-std::size_t CommentStartBytes(std::string_view line) { return CommentStart(U(line)); }
+std::size_t CommentStartBytes(std::string_view line) {
+  return CommentStart(U(line));
+}
 
-std::string KeywordFormBytes(std::string_view line) { return ToBytes(KeywordForm(U(line))); }
+std::string KeywordFormBytes(std::string_view line) {
+  return ToBytes(KeywordForm(U(line)));
+}
 
-std::string LineSignatureBytes(std::string_view line) { return ToBytes(LineSignature(U(line))); }
+std::string LineSignatureBytes(std::string_view line) {
+  return ToBytes(LineSignature(U(line)));
+}
 
-std::string UpperCaseBytes(std::string_view text) { return ToBytes(Upper(U(text))); }
+std::string UpperCaseBytes(std::string_view text) {
+  return ToBytes(Upper(U(text)));
+}
 
 KeywordLists NormaliseKeywordListsSlowly(KeywordLists lists) {
   for (auto* list : {&lists.indent, &lists.outdent, &lists.indent2, &lists.outdent2}) {

@@ -2,7 +2,9 @@
 
 namespace quellin::oracle {
 
-Units U(std::string_view bytes) { return FromBytes(bytes); }
+Units U(std::string_view bytes) {
+  return FromBytes(bytes);
+}
 
 namespace {
 

@@ -31,11 +31,16 @@ Unit Upper(Unit u) {
   if (u >= 'a' && u <= 'z') return u - 0x20;
   if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return u - 0x20;
   switch (u) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return u;
+    case 0x9A:
+      return 0x8A;
+    case 0x9C:
+      return 0x8C;
+    case 0x9E:
+      return 0x8E;
+    case 0xFF:
+      return 0x9F;
+    default:
+      return u;
   }
 }
 
@@ -49,9 +54,13 @@ bool IsWordUnit(Unit u) {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
 }
 
-bool IsTrimmable(Unit u) { return u <= 32; }
+bool IsTrimmable(Unit u) {
+  return u <= 32;
+}
 
-int Length(const Units& s) { return static_cast<int>(s.size()); }
+int Length(const Units& s) {
+  return static_cast<int>(s.size());
+}
 
 int Pos(const Units& needle, const Units& hay, int from) {
   if (needle.empty()) return 0;
@@ -69,6 +78,8 @@ Units Copy(const Units& s, int i, int n) {
   return s.substr(i - 1, n);
 }
 
-Units Rest(const Units& s, int i) { return Copy(s, i, Length(s)); }
+Units Rest(const Units& s, int i) {
+  return Copy(s, i, Length(s));
+}
 
 }  // namespace quellin::oracle

@@ -19,8 +19,8 @@ Units Tagged(std::string_view bytes);
 
 Unit Upper(Unit u);
 Units Upper(const Units& text);
-bool IsWordUnit(Unit u);          // ASCII letter, digit or '_'
-bool IsTrimmable(Unit u);         // code 32 or less; tagged units are not
+bool IsWordUnit(Unit u);   // ASCII letter, digit or '_'
+bool IsTrimmable(Unit u);  // code 32 or less; tagged units are not
 
 // Position of the first occurrence of needle in hay at or after position from, 1-based;
 // 0 when there is none or needle is empty.

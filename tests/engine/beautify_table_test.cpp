@@ -1,0 +1,259 @@
+// Whole runs on small documents: each row is checked with its line ends as CR LF, LF and
+// CR, against the oracle, and on its own result, which must come back unchanged.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "beautify.h"
+#include "oracle.h"
+#include "test_text.h"
+
+namespace quellin {
+namespace {
+
+using namespace std::string_literals;
+using testing::CLiteral;
+using testing::JoinLines;
+
+struct Row {
+  const char* name;
+  std::vector<std::string> in;
+  std::vector<std::string> out;
+  BeautifySettings settings = {};
+  bool stable = true;  // whether a second run leaves the result as it is
+};
+
+const BeautifySettings kOneBlank{.sp2 = false};
+const BeautifySettings kThreeBlanks{.sp2 = false, .sp3 = true};
+const BeautifySettings kOneTab{.sp2 = false, .tab1 = true};
+const BeautifySettings kTwoTabs{.sp2 = false, .tab2 = true};
+const BeautifySettings kHtml{.dohtml = true};
+const BeautifySettings kNoScript{.doscript = false};
+const BeautifySettings kUtf8{.encoding = Encoding::Utf8};
+
+const std::vector<std::string> kBlockIf = {"<%", "If a Then", "b", "End If", "%>"};
+
+const Row kRows[] = {
+    // White space and delimiters.
+    {"EmptyDocument", {}, {}},
+    {"BlankLinesLeaveOneEmptyLine", {"", "  ", ""}, {""}},
+    {"BlanksCollapseOutsideQuotes",
+     {"  a   =    \"x    y\"\t\tz  ", "", "", "b"},
+     {"a = \"x    y\" z", "b"}},
+    {"NulEndsTheDocument", {"a\0b"s, "c"}, {"a"}},
+    {"DirectiveClosingSplit", {"<%@ Language=VBScript %>"}, {"<%@ Language=VBScript", "%>"}},
+    {"GluedDelimitersSplit", {"<%Response.Write x%>"}, {"<%Response.Write x", "%>"}},
+    {"OutputExpressionAcrossLines", {"<p><%= a", "%></p>"}, {"<p><%= a", "%></p>"}},
+    {"OutputExpressionInCell", {"<td><%= name %></td>"}, {"<td><%= name %></td>"}},
+    {"ScriptBlockStartsWithEmptyLine", kBlockIf, {"", "<%", "If a Then", "  b", "End If", "%>"}},
+    {"OneLineScriptBlock", {"<% x %>"}, {"", "<%", "x", "%>"}},
+    {"OneBlankPerLevel", kBlockIf, {"", "<%", "If a Then", " b", "End If", "%>"}, kOneBlank},
+    {"ThreeBlanksPerLevel",
+     kBlockIf,
+     {"", "<%", "If a Then", "   b", "End If", "%>"},
+     kThreeBlanks},
+    {"OneTabPerLevel", kBlockIf, {"", "<%", "If a Then", "\tb", "End If", "%>"}, kOneTab},
+    {"TwoTabsPerLevel", kBlockIf, {"", "<%", "If a Then", "\t\tb", "End If", "%>"}, kTwoTabs},
+    {"EndIfWordRestoredOnlyAtTheEnd",
+     {"<%", "If a Then", "b", "EndIf", "c", "%>"},
+     {"", "<%", "If a Then", "  b", "  end if", "  c", "  %>"},
+     {},
+     false},  // the restored "end if" closes the block on the next run
+
+    // Script indentation.
+    {"IfElseEndIf",
+     {"If a Then", "x = 1", "Else", "x = 2", "End If"},
+     {"If a Then", "  x = 1", "Else", "  x = 2", "End If"}},
+    {"OneLineIfClosed", {"If a Then b", "c"}, {"If a Then b end if", "c"}},
+    {"SelectCase",
+     {"Select Case a", "Case 1", "b", "End Select"},
+     {"Select Case a", "  Case 1", "  b", "End Select"}},
+    {"NestedFor",
+     {"For i = 1 To 3", "For j = 1 To 2", "x", "Next", "Next"},
+     {"For i = 1 To 3", "  For j = 1 To 2", "    x", "  Next", "Next"}},
+    {"LevelBelowMinusTwoResets",
+     {"Next", "Next", "Next", "a", "Next", "b"},
+     {"Next", "Next", "Next", "a", "Next", "b"}},
+    {"IfWithParenthesisOpensNothing",
+     {"If(a) Then", "b", "End If", "c"},
+     {"If(a) Then", "b", "End If", "c"}},
+    {"ElseSpaceIfOpensTwo",
+     {"If a Then", "b", "Else If c Then", "d", "End If", "e"},
+     {"If a Then", "  b", "Else If c Then", "    d", "  End If", "  e"}},
+    {"IfAfterColonOpensALevel", {"a = 1: If b Then c", "d"}, {"a = 1: If b Then c", "  d"}},
+    {"KeywordsInLiteralsIgnored", {"x = \"If a Then\"", "y"}, {"x = \"If a Then\"", "y"}},
+    {"WordsBeginningWithKeywords",
+     {"Format x", "Ending y", "Premium = 2", "z"},
+     {"Format x", "Ending y", "Premium = 2", "z"}},
+    {"ScriptIndentationOff",
+     {"If a Then b", "If c Then", "d", "End If"},
+     {"If a Then b end if", "If c Then", "d", "End If"},
+     kNoScript},
+    {"HtmlIndentation",
+     {"<table>", "<%", "For i = 1 To 2", "%>", "<tr>", "<td><%= i %></td>", "</tr>", "<%", "Next",
+      "%>", "</table>"},
+     {"<table>", "  <%", "  For i = 1 To 2", "    %>", "    <tr>", "    <td><%= i %></td>",
+      "    </tr>", "    <%", "  Next", "  %>", "</table>"},
+     kHtml},
+    {"HtmlIndentationOffLeavesHtmlAlone",
+     {"<table>", "<%", "x", "%>", "<tr>", "</tr>", "</table>"},
+     {"<table>", "<%", "x", "%>", "<tr>", "</tr>", "</table>"}},
+
+    // Each row below shows a fault of the naive rules that the run avoids.
+    {"SwapPlaceholderTextKept",
+     {"<% a = \"@\xC4\xD6\xDC@\" & \"@\xE4\xF6\xFC@\" %>"},
+     {"", "<%", "a = \"@\xC4\xD6\xDC@\" & \"@\xE4\xF6\xFC@\"", "%>"}},
+    {"RepeatedOpeningBeforeLineEnd", {"x<%<%", "y"}, {"x", "<%", "<%", "y"}},
+    {"EndIfOnlyAsWholeWord",
+     {"Sendif = blendIfNeeded", "EndIf", "x = \"endif\""},
+     {"Sendif = blendIfNeeded", "end if", "x = \"endif\""}},
+    {"RemInsideWordIsNoComment",
+     {"If bRemember Then", "a", "End If"},
+     {"If bRemember Then", "  a", "End If"}},
+    {"ApostropheInLiteralIsNoComment",
+     {"If x = \"it's\" Then", "a", "End If"},
+     {"If x = \"it's\" Then", "  a", "End If"}},
+    {"RemInLiteralIsNoComment",
+     {"If x = \"rem\" Then", "a", "End If"},
+     {"If x = \"rem\" Then", "  a", "End If"}},
+    {"RemCommentCut", {"If a Then b REM c", "d"}, {"If a Then b end if REM c", "d"}},
+    {"ContinuedIfLeftOpen",
+     {"If a And _", "b Then", "c", "End If"},
+     {"If a And _", "  b Then", "  c", "End If"}},
+    {"OutputExpressionBeforeGreaterThan", {"<b><%= a %>></b>"}, {"<b><%= a %>></b>"}},
+    {"OutputExpressionAfterLessThan", {"<<%= t %>>"}, {"<<%= t %>>"}},
+    {"ShieldLookalikesKept",
+     {"x = \"%%<<<<=\" & \">>>>%%\"", "<p>%%<<<<= <%= a %> >>>>%%</p>"},
+     {"x = \"%%<<<<=\" & \">>>>%%\"", "<p>%%<<<<= <%= a %> >>>>%%</p>"}},
+    {"SuperscriptThreeCollapsesInWindows1252",
+     {"a = \xB3\xB3\xB3 b", "\xEA\xB3\xB3"},
+     {"a = \xB3 b", "\xEA\xB3"}},
+    {"SuperscriptThreeCollapsesInUtf8",
+     {"a = \xC2\xB3\xC2\xB3\xC2\xB3 b", "x = \"\xC2\xB3\xC2\xB3\""},
+     {"a = \xC2\xB3 b", "x = \"\xC2\xB3\xC2\xB3\""},
+     kUtf8},
+    {"OtherUtf8CharactersUntouched",
+     {"\xEA\xB3\xB3 \xE2\xB3\xB3", "\xE2\xB3\xC2\xB3"},
+     {"\xEA\xB3\xB3 \xE2\xB3\xB3", "\xE2\xB3\xC2\xB3"},
+     kUtf8},
+    {"ThenAfterParenthesisIsBlockIf",
+     {"If (a)Then", "b", "End If", "If x=\"T\"then", "c", "End If", "If aThen"},
+     {"If (a)Then", "  b", "End If", "If x=\"T\"then", "  c", "End If", "If aThen end if"}},
+    {"ThenBeforeCommentIsBlockIf",
+     {"If a Then ' note", "b", "End If"},
+     {"If a Then ' note", "  b", "End If"}},
+    {"EndIfGoesBeforeComment", {"If a Then b ' note", "c"}, {"If a Then b end if ' note", "c"}},
+    {"DelimitersInsideAttributeTrimmed",
+     {"<a href=\"page.asp?id=<% Response.Write id %>\">"},
+     {"<a href=\"page.asp?id=", "<%", "Response.Write id", "%>", "\">"}},
+    {"EmptyScriptBlockSplitAtOnce", {"<%%>"}, {"", "<%", "%>"}},
+    {"DoWhileOpensOneLevel", {"Do While a", "b", "Loop", "c"}, {"Do While a", "  b", "Loop", "c"}},
+    {"LoopWhileClosesOneLevel",
+     {"Do", "b", "Loop While a", "c"},
+     {"Do", "  b", "Loop While a", "c"}},
+    {"DoUntilAndLoopUntil",
+     {"Do Until a", "b", "Loop Until c", "d"},
+     {"Do Until a", "  b", "Loop Until c", "d"}},
+    {"WhileWend", {"While a", "b", "Wend", "c"}, {"While a", "  b", "Wend", "c"}},
+    {"ExitFunctionOpensNothing",
+     {"Function F", "If a Then", "Exit Function", "End If", "End Function", "x"},
+     {"Function F", "  If a Then", "    Exit Function", "  End If", "End Function", "x"}},
+    {"ExitForInOneLineIf",
+     {"For i = 1 To 2", "If a Then Exit For", "b", "Next", "c"},
+     {"For i = 1 To 2", "  If a Then Exit For end if", "  b", "Next", "c"}},
+    {"ClassPropertyWith",
+     {"Class C", "Property Get P", "With x", ".a = 1", "End With", "End Property", "End Class",
+      "y"},
+     {"Class C", "  Property Get P", "    With x", "      .a = 1", "    End With", "  End Property",
+      "End Class", "y"}},
+    {"ElseIfStandsOneLevelOut",
+     {"If a Then", "b", "ElseIf c Then", "d", "End If"},
+     {"If a Then", "  b", "ElseIf c Then", "  d", "End If"}},
+};
+
+class BeautifyTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(BeautifyTable, GivesExpectedBytes) {
+  const Row& row = GetParam();
+  const std::string expected = JoinLines(row.out);
+  for (const char* eol : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE("line ends " + CLiteral(eol));
+    const std::string input = JoinLines(row.in, eol);
+    EXPECT_EQ(CLiteral(Beautify(input, row.settings)), CLiteral(expected));
+    EXPECT_EQ(CLiteral(OracleBeautify(input, row.settings)), CLiteral(expected));
+  }
+}
+
+TEST_P(BeautifyTable, LeavesItsOwnResultUnchanged) {
+  const Row& row = GetParam();
+  if (!row.stable) GTEST_SKIP() << "a second run changes this result";
+  const std::string result = JoinLines(row.out);
+  EXPECT_EQ(CLiteral(Beautify(result, row.settings)), CLiteral(result));
+  EXPECT_EQ(CLiteral(OracleBeautify(result, row.settings)), CLiteral(result));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BeautifyTable, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each half of a prefix is cut at the unit's length: 129 blanks, 80 TABs.
+TEST(BeautifyPrefix, IsCutAtTheUnitLength) {
+  std::vector<std::string> in(70, "For i = 1 To 2");
+  in.push_back("x");
+  for (const auto& [settings, unit] : {std::pair{kThreeBlanks, std::string(129, ' ')},
+                                       std::pair{kTwoTabs, std::string(80, '\t')}}) {
+    const std::string result = Beautify(JoinLines(in), settings);
+    const std::string last_line = "\r\n" + unit + "x\r\n";
+    EXPECT_TRUE(result.ends_with(last_line)) << CLiteral(result.substr(result.size() - 200));
+    EXPECT_EQ(result, OracleBeautify(JoinLines(in), settings));
+  }
+}
+
+TEST(BeautifyPrefix, HtmlAndScriptHalvesAdd) {
+  std::vector<std::string> in;
+  for (int i = 0; i < 45; ++i) in.push_back("<table>");
+  in.push_back("<%");
+  for (int i = 0; i < 45; ++i) in.push_back("For i = 1 To 2");
+  in.push_back("x");
+  const std::string result =
+      Beautify(JoinLines(in), BeautifySettings{.sp2 = false, .sp3 = true, .dohtml = true});
+  EXPECT_TRUE(result.ends_with("\r\n" + std::string(258, ' ') + "x\r\n"));
+}
+
+TEST(BeautifyStatus, ReportsTheFourStepsInOrder) {
+  const std::vector<std::string> steps = {"Working: Step 1", "Working: Step 2", "Working: Step 3",
+                                          "Working: Step 6"};
+  for (const std::string input : {"", "<% If a Then b %>"}) {
+    std::vector<std::string> engine_texts;
+    std::vector<std::string> oracle_texts;
+    Beautify(input, {}, [&](const std::string& text) { engine_texts.push_back(text); });
+    OracleBeautify(input, {}, [&](const std::string& text) { oracle_texts.push_back(text); });
+    EXPECT_EQ(engine_texts, steps);
+    EXPECT_EQ(oracle_texts, steps);
+  }
+}
+
+class RecordingHost : public BeautifyHost {
+ public:
+  explicit RecordingHost(BeautifySettings settings) : settings_(std::move(settings)) {}
+  BeautifySettings RunSettings() const override { return settings_; }
+  void ShowStatus(const std::string& text) override { shown.push_back(text); }
+  std::vector<std::string> shown;
+
+ private:
+  BeautifySettings settings_;
+};
+
+TEST(BeautifyLines, RewritesTheListWithTheHostSettings) {
+  RecordingHost host(kOneTab);
+  LineList lines;
+  lines.SetText(JoinLines(kBlockIf));
+  BeautifyLines(host, lines);
+  EXPECT_EQ(CLiteral(lines.Text()),
+            CLiteral(JoinLines({"", "<%", "If a Then", "\tb", "End If", "%>"})));
+  EXPECT_EQ(host.shown.size(), 4u);
+  EXPECT_EQ(host.shown.back(), "Working: Step 6");
+}
+
+}  // namespace
+}  // namespace quellin

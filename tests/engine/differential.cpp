@@ -1,0 +1,96 @@
+#include "differential.h"
+
+#include <exception>
+#include <vector>
+
+#include "oracle.h"
+#include "test_text.h"
+
+namespace quellin::testing {
+
+BeautifySettings SettingsNumber(int number) {
+  BeautifySettings settings;
+  settings.sp2 = number & 1;
+  settings.sp3 = number & 2;
+  settings.tab1 = number & 4;
+  settings.tab2 = number & 8;
+  settings.dohtml = number & 16;
+  settings.doscript = !(number & 32);
+  settings.encoding = (number & 64) ? Encoding::Utf8 : Encoding::Windows1252;
+  return settings;
+}
+
+std::string Describe(const BeautifySettings& s) {
+  auto flag = [](const char* name, bool on) { return std::string(name) + (on ? "=1 " : "=0 "); };
+  return flag("sp2", s.sp2) + flag("sp3", s.sp3) + flag("tab1", s.tab1) + flag("tab2", s.tab2) +
+         flag("dohtml", s.dohtml) + flag("doscript", s.doscript) +
+         (s.encoding == Encoding::Utf8 ? "utf-8" : "windows-1252");
+}
+
+namespace {
+
+template <typename Run>
+std::string Outcome(Run run) {
+  try {
+    return CLiteral(run());
+  } catch (const std::exception& error) {
+    return std::string("exception: ") + error.what();
+  }
+}
+
+std::vector<std::string> LinesWithBreaks(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      pieces.push_back(text.substr(start, i + 1 - start));
+      start = i + 1;
+    }
+  }
+  if (start < text.size()) pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+std::string Concat(const std::vector<std::string>& pieces) {
+  std::string text;
+  for (const std::string& piece : pieces) text += piece;
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> Difference(std::string_view document, const BeautifySettings& settings) {
+  std::string engine = Outcome([&] { return Beautify(document, settings); });
+  std::string oracle = Outcome([&] { return OracleBeautify(document, settings); });
+  if (engine == oracle) return std::nullopt;
+  return "settings: " + Describe(settings) + "\ninput:  " + CLiteral(document) +
+         "\nengine: " + engine + "\noracle: " + oracle;
+}
+
+std::string Shrink(std::string document, const BeautifySettings& settings) {
+  auto differs = [&](const std::string& text) { return Difference(text, settings).has_value(); };
+  std::vector<std::string> lines = LinesWithBreaks(document);
+  for (std::size_t i = 0; i < lines.size();) {
+    std::vector<std::string> fewer = lines;
+    fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+    if (differs(Concat(fewer))) {
+      lines = std::move(fewer);
+    } else {
+      ++i;
+    }
+  }
+  document = Concat(lines);
+  for (std::size_t chunk = document.size() / 2; chunk >= 1; chunk /= 2) {
+    for (std::size_t at = 0; at + chunk <= document.size();) {
+      std::string smaller = document.substr(0, at) + document.substr(at + chunk);
+      if (differs(smaller)) {
+        document = std::move(smaller);
+      } else {
+        at += chunk;
+      }
+    }
+  }
+  return document;
+}
+
+}  // namespace quellin::testing

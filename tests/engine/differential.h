@@ -1,0 +1,24 @@
+// Comparing the engine with the oracle on whole documents, and shrinking a document on
+// which they differ to a small one that still shows the difference.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "beautify.h"
+
+namespace quellin::testing {
+
+// The 128 combinations of the six settings and the encoding, by number.
+BeautifySettings SettingsNumber(int number);
+std::string Describe(const BeautifySettings& settings);
+
+// A report naming the settings, the input and both results when the engine and the oracle
+// give different bytes (or either throws); nothing when they agree.
+std::optional<std::string> Difference(std::string_view document, const BeautifySettings& settings);
+
+// A smaller document, by whole lines first and then by bytes, that still shows a difference.
+std::string Shrink(std::string document, const BeautifySettings& settings);
+
+}  // namespace quellin::testing

@@ -1,0 +1,98 @@
+// The engine against the oracle on many generated documents under every combination of
+// settings. A difference is reported with a shrunken input to paste into a test.
+#include "differential.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document_maker.h"
+#include "oracle.h"
+#include "test_text.h"
+#include "text_primitives.h"
+
+namespace quellin::testing {
+namespace {
+
+constexpr int kSettingsCount = 128;
+constexpr int kReportLimit = 3;
+
+template <typename Make>
+void CompareDocuments(int count, Make make) {
+  int reported = 0;
+  for (int i = 0; i < count && reported < kReportLimit; ++i) {
+    const std::string document = make();
+    const BeautifySettings settings = SettingsNumber(i % kSettingsCount);
+    if (!Difference(document, settings)) continue;
+    ++reported;
+    ADD_FAILURE() << "document " << i << " differs; shrunken:\n"
+                  << *Difference(Shrink(document, settings), settings);
+  }
+}
+
+TEST(Differential, TrickyDocumentsMatchTheOracle) {
+  DocumentMaker maker(20240611);
+  CompareDocuments(3000, [&] { return maker.Tricky(60); });
+}
+
+TEST(Differential, DamagedPagesMatchTheOracle) {
+  DocumentMaker maker(7);
+  CompareDocuments(256, [&] { return maker.DamagedPage(); });
+}
+
+TEST(Differential, LineRoutinesMatchTheOracle) {
+  DocumentMaker maker(99);
+  int reported = 0;
+  for (int i = 0; i < 20000 && reported < kReportLimit; ++i) {
+    const std::string line = maker.TrickyLine(12);
+    const bool same = KeywordForm(line) == oracle::KeywordFormBytes(line) &&
+                      LineSignature(line) == oracle::LineSignatureBytes(line) &&
+                      CommentStart(line) == oracle::CommentStartBytes(line);
+    if (!same) {
+      ++reported;
+      ADD_FAILURE() << "line routines differ on " << CLiteral(line)
+                    << "\nengine: " << CLiteral(LineSignature(line))
+                    << "\noracle: " << CLiteral(oracle::LineSignatureBytes(line));
+    }
+  }
+}
+
+TEST(Differential, ReplacementsMatchTheOracle) {
+  struct Pair {
+    const char* find;
+    const char* replacement;
+    Match match;
+  };
+  const Pair pairs[] = {
+      {"  ", " ", Match::Anywhere},
+      {"<% ", "\r\n<% \r\n", Match::Anywhere},
+      {"<%\r\n", "\r\n<% \r\n", Match::Anywhere},
+      {"%>", "\r\n%>\r\n", Match::Anywhere},
+      {"\r\n\r\n", "\r\n", Match::Anywhere},
+      {"endif", "end if", Match::WholeWord},
+      {"\xB3\xB3", "\xB3", Match::Anywhere},
+  };
+  DocumentMaker maker(5);
+  int reported = 0;
+  for (int i = 0; i < 3000 && reported < kReportLimit; ++i) {
+    const std::string text = maker.Tricky(30);
+    for (const Pair& pair : pairs) {
+      bool whole = pair.match == Match::WholeWord;
+      std::string engine = ReplaceOutsideQuotes(text, pair.find, pair.replacement, pair.match);
+      std::string oracle =
+          oracle::ReplaceOutsideQuotesBytes(text, pair.find, pair.replacement, whole);
+      std::string engine_all = ReplaceAll(text, pair.find, pair.replacement, pair.match);
+      std::string oracle_all = oracle::ReplaceAllBytes(text, pair.find, pair.replacement, whole);
+      if (engine != oracle || engine_all != oracle_all) {
+        ++reported;
+        ADD_FAILURE() << "replacing " << CLiteral(pair.find) << " in " << CLiteral(text)
+                      << "\noutside quotes: engine " << CLiteral(engine) << " oracle "
+                      << CLiteral(oracle) << "\neverywhere: engine " << CLiteral(engine_all)
+                      << " oracle " << CLiteral(oracle_all);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quellin::testing
