@@ -22,7 +22,7 @@ namespace {
 constexpr int kClientWidth = 592;
 constexpr int kOuterHeight = 275;  // caption bar and frame included
 constexpr int kTitlePixelSize = 27;
-const QString kVersionCaption = QStringLiteral("Version 1.0");
+constexpr char kVersionCaption[] = "Version 1.0";
 
 QString NoticeText() {
   return QStringLiteral(
@@ -68,7 +68,7 @@ Tmysplash::Tmysplash(QWidget* parent, UrlOpener open_url)
 }
 
 void Tmysplash::ConfigureAsSplash(std::chrono::milliseconds interval) {
-  label2_->setText(kVersionCaption);
+  label2_->setText(QLatin1String(kVersionCaption));
   timer1_->stop();
   timer1_->start(interval);
   bitbtn1_->hide();
@@ -77,7 +77,7 @@ void Tmysplash::ConfigureAsSplash(std::chrono::milliseconds interval) {
 
 void Tmysplash::ConfigureAsAbout() {
   timer1_->stop();
-  label2_->setText(kVersionCaption);
+  label2_->setText(QLatin1String(kVersionCaption));
 }
 
 void Tmysplash::SetUpWindow() {
@@ -110,7 +110,7 @@ void Tmysplash::CreateLabels() {
   title->setFont(title_font);
 
   label2_ = AddLabel(this, "Label2", QRect(13, 80, 350, 13));
-  label2_->setText(kVersionCaption);
+  label2_->setText(QLatin1String(kVersionCaption));
 }
 
 void Tmysplash::CreateNoticeArea() {
