@@ -9,10 +9,6 @@
 #include "document_format.h"
 #include "file_io.h"
 
-#ifndef QUELLIN_VERSION
-#define QUELLIN_VERSION "1.0"
-#endif
-
 namespace quellin::cli {
 
 namespace {
@@ -68,6 +64,7 @@ class Batch {
     return Print(result.Pieces());
   }
 
+  // Reports a file that could not be done; the batch goes on with the next one.
   bool Fail(const std::string& message) {
     err_ << "quellin-cli: " << message << '\n';
     failed_ = true;
@@ -76,8 +73,9 @@ class Batch {
 
   bool Print(const std::vector<std::string_view>& pieces) {
     errno = 0;
-    for (std::string_view piece : pieces)
+    for (std::string_view piece : pieces) {
       out_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    }
     out_.flush();
     if (out_) return true;
     const int error = errno;

@@ -4,14 +4,13 @@
 #include <langinfo.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace quellin::cli {
 
 namespace {
 
 bool IsConversionFlag(char c) {
-  return std::strchr("-_0^#EO", c) != nullptr;
+  return std::string_view("-_0^#EO").find(c) != std::string_view::npos;
 }
 
 // "%T" and "%R" stand for the hour, minutes and seconds with colons.
@@ -38,13 +37,13 @@ bool IsAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Converts the locale's text into the document's encoding; a character the document's
-// encoding lacks becomes "?", so the stamp never mixes encodings into the file.
-std::string ToDocumentEncoding(std::string_view text, Encoding encoding) {
+}  // namespace
+
+std::string ToDocumentEncoding(std::string_view text, const std::string& codeset,
+                               Encoding encoding) {
   if (IsAscii(text)) return std::string(text);
-  const char* target = encoding == Encoding::Utf8 ? "UTF-8" : "WINDOWS-1252//TRANSLIT";
-  const std::string source = LocaleText(CODESET);
-  iconv_t converter = iconv_open(target, source.c_str());
+  const char* target = encoding == Encoding::Utf8 ? "UTF-8//TRANSLIT" : "WINDOWS-1252//TRANSLIT";
+  iconv_t converter = iconv_open(target, codeset.c_str());
   std::string converted;
   if (converter != reinterpret_cast<iconv_t>(-1)) {
     std::string in(text);
@@ -67,8 +66,6 @@ std::string ToDocumentEncoding(std::string_view text, Encoding encoding) {
   return converted;
 }
 
-}  // namespace
-
 void ApplyTimePattern(std::string_view raw_pattern, StampLocale& locale) {
   const std::string pattern = ExpandShorthands(raw_pattern);
   locale.twelve_hour_clock = false;
@@ -88,13 +85,14 @@ void ApplyTimePattern(std::string_view raw_pattern, StampLocale& locale) {
     const char conversion = pattern[at];
     i = at;
     if (conversion == 'p' || conversion == 'P') marker_seen = true;
-    if (std::strchr("HIkl", conversion) == nullptr) continue;
+    if (std::string_view("HIkl").find(conversion) == std::string_view::npos) continue;
     locale.twelve_hour_clock = conversion == 'I' || conversion == 'l';
     locale.hour_leading_zero = (conversion == 'H' || conversion == 'I') && !no_padding;
     locale.marker_first = marker_seen;
     const std::size_t next = pattern.find('%', at + 1);
-    if (next != std::string::npos && next > at + 1)
+    if (next != std::string::npos && next > at + 1) {
       separator = pattern.substr(at + 1, next - at - 1);
+    }
     break;
   }
   locale.time_separator = std::move(separator);
@@ -119,7 +117,7 @@ std::string StampLineNow(Encoding encoding) {
   localtime_r(&now, &local_time);
   const TimeOfDay time{local_time.tm_hour, local_time.tm_min, local_time.tm_sec};
   const std::string date_time = StampDateTime(CurrentStampLocale(local_time), time);
-  return StampComment(ToDocumentEncoding(date_time, encoding));
+  return StampComment(ToDocumentEncoding(date_time, LocaleText(CODESET), encoding));
 }
 
 }  // namespace quellin::cli

@@ -21,6 +21,12 @@ namespace quellin::cli {
 // The clock settings a time pattern stands for; the date and AM/PM texts are left alone.
 void ApplyTimePattern(std::string_view pattern, StampLocale& locale);
 
+// Converts text in the given character set (as nl_langinfo(CODESET) names it) into the
+// document's encoding; a character the document's encoding lacks becomes "?", so the stamp
+// never mixes encodings into a file.
+std::string ToDocumentEncoding(std::string_view text, const std::string& codeset,
+                               Encoding encoding);
+
 // The stamp settings of the current C locale for the given local date.
 StampLocale CurrentStampLocale(const std::tm& local_time);
 

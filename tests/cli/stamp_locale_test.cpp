@@ -51,3 +51,37 @@ TEST(StampLocaleTest, CLocaleWritesMonthDayYearAndA24HourClock) {
 
 }  // namespace
 }  // namespace quellin::cli
+
+namespace quellin::cli {
+namespace {
+
+struct ConversionCase {
+  std::string text;
+  std::string codeset;
+  Encoding encoding;
+  std::string converted;
+};
+
+class StampEncodingTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(StampEncodingTest, WritesTheLocaleTextInTheDocumentsEncoding) {
+  EXPECT_EQ(ToDocumentEncoding(GetParam().text, GetParam().codeset, GetParam().encoding),
+            GetParam().converted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StampEncodingTest,
+    ::testing::Values(
+        ConversionCase{"12/31/24 1:02:03 PM", "ANSI_X3.4-1968", Encoding::Windows1252,
+                       "12/31/24 1:02:03 PM"},
+        ConversionCase{"31.12.24 n. \xC3\xA4", "UTF-8", Encoding::Windows1252, "31.12.24 n. \xE4"},
+        ConversionCase{"31.12.24 n. \xC3\xA4", "UTF-8", Encoding::Utf8, "31.12.24 n. \xC3\xA4"},
+        ConversionCase{"\xE4", "ISO-8859-1", Encoding::Utf8, "\xC3\xA4"},
+        // Characters Windows-1252 lacks, and bytes that are not in the named set.
+        ConversionCase{"\xE5\x8D\x88", "UTF-8", Encoding::Windows1252, "?"},
+        ConversionCase{"a\xFF"
+                       "b",
+                       "UTF-8", Encoding::Utf8, "a?b"}));
+
+}  // namespace
+}  // namespace quellin::cli
