@@ -1,0 +1,293 @@
+#include "tform1.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "file_batch.h"
+#include "line_list.h"
+#include "memo_edit.h"
+#include "splash.h"
+#include "stamp_text.h"
+#include "status_panel.h"
+
+namespace quellin {
+
+namespace {
+
+constexpr int kButtonRowHeight = 29;
+
+QPushButton* AddButton(QFrame* row, const char* name, const QString& caption, int min_width) {
+  auto* button = new QPushButton(caption, row);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setMinimumWidth(min_width);
+  row->layout()->addWidget(button);
+  return button;
+}
+
+}  // namespace
+
+TForm1::TForm1(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs ? std::move(dialogs) : MakeQtDialogs()) {
+  setObjectName(QStringLiteral("Form1"));
+  BuildButtonRow();
+  BuildEditor();
+  BuildFileMenu();
+  BuildEditMenu();
+  BuildSettingsMenu();
+  BuildAboutItem();
+  setAcceptDrops(true);
+  PlaceOnScreen();
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildButtonRow() {
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  setCentralWidget(central);
+
+  Panel1 = new QFrame(central);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  auto* row = new QHBoxLayout(Panel1);
+  row->setContentsMargins(8, 2, 8, 2);
+  row->setSpacing(7);
+  BitBtn1 = AddButton(Panel1, "BitBtn1", QStringLiteral("Beautify Clipboard"), 105);
+  BitBtn3 = AddButton(Panel1, "BitBtn3", QStringLiteral("Beautify File(s)"), 81);
+  row->addStretch();
+  Panel1->setFixedHeight(std::max(kButtonRowHeight, Panel1->sizeHint().height()));
+  column->addWidget(Panel1);
+  connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+}
+
+void TForm1::BuildEditor() {
+  info = new StatusPanel(centralWidget());
+  info->setObjectName(QStringLiteral("info"));
+  auto* inside = new QVBoxLayout(info);
+  inside->setContentsMargins(1, 1, 1, 1);
+  Memo1 = new MemoEdit(info);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  inside->addWidget(Memo1);
+  centralWidget()->layout()->addWidget(info);
+}
+
+QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption,
+                         void (TForm1::*handler)()) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(QString::fromLatin1(name));
+  if (handler) connect(item, &QAction::triggered, this, handler);
+  return item;
+}
+
+QAction* TForm1::AddSetting(QMenu* menu, const char* name, const QString& caption, bool checked,
+                            void (TForm1::*handler)()) {
+  QAction* item = AddItem(menu, name, caption, handler);
+  item->setCheckable(true);
+  item->setChecked(checked);
+  return item;
+}
+
+void TForm1::BuildFileMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&File"));
+  menu->setObjectName(QStringLiteral("File1"));
+  AddItem(menu, "BeautifyFiles1", QStringLiteral("Beautify File(s)..."), &TForm1::BitBtn3Click);
+  menu->addSeparator()->setObjectName(QStringLiteral("N2"));
+  QAction* exit = AddItem(menu, "N1", QStringLiteral("E&xit"));
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+}
+
+void TForm1::BuildEditMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Edit"));
+  menu->setObjectName(QStringLiteral("Edit1"));
+  AddItem(menu, "PasteandBeautify1", QStringLiteral("&Paste, Beautify, Copy"),
+          &TForm1::BitBtn1Click);
+  AddItem(menu, "paste1", QStringLiteral("P&aste"), &TForm1::paste);
+  AddItem(menu, "Beautify1", QStringLiteral("&Beautify"), &TForm1::dobeautify);
+  AddItem(menu, "Copy1", QStringLiteral("&Copy All"), &TForm1::copyit);
+}
+
+void TForm1::BuildSettingsMenu() {
+  // The toggles flip their own check mark, as every checkable QAction does.
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Settings"));
+  menu->setObjectName(QStringLiteral("Settings1"));
+  dohtml = AddSetting(menu, "dohtml", QStringLiteral("HTML Indention"), false);
+  doscript = AddSetting(menu, "doscript", QStringLiteral("VBScript Indention"), true);
+  menu->addSeparator()->setObjectName(QStringLiteral("N3"));
+
+  QMenu* units = menu->addMenu(QStringLiteral("Indent Using"));
+  units->setObjectName(QStringLiteral("IndentusingSpaces1"));
+  units->menuAction()->setObjectName(QStringLiteral("IndentusingSpaces1"));
+  sp1 = AddSetting(units, "sp1", QStringLiteral("1 Space Per Level"), false, &TForm1::sp1Click);
+  sp2 = AddSetting(units, "sp2", QStringLiteral("2 Spaces Per Level"), true, &TForm1::sp2Click);
+  sp3 = AddSetting(units, "sp3", QStringLiteral("3 Spaces Per Level"), false, &TForm1::sp3Click);
+  units->addSeparator()->setObjectName(QStringLiteral("N4"));
+  tab1 = AddSetting(units, "tab1", QStringLiteral("1 Tab Per Level"), false, &TForm1::tab1Click);
+  tab2 = AddSetting(units, "tab2", QStringLiteral("2 Tabs Per Level"), false, &TForm1::tab2Click);
+}
+
+void TForm1::BuildAboutItem() {
+  QAction* about = menuBar()->addAction(QStringLiteral("&About"));
+  about->setObjectName(QStringLiteral("About1"));
+  connect(about, &QAction::triggered, this, &TForm1::BitBtn4Click);
+}
+
+void TForm1::PlaceOnScreen() {
+  resize(637, 645);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void TForm1::FormCreate() {
+  setWindowTitle(QStringLiteral("Quellin V1.0"));
+  keywords_ = StoredKeywordLists();
+  NormaliseKeywordLists(keywords_);
+}
+
+BeautifySettings TForm1::RunSettings() const {
+  BeautifySettings settings;
+  settings.sp2 = sp2->isChecked();
+  settings.sp3 = sp3->isChecked();
+  settings.tab1 = tab1->isChecked();
+  settings.tab2 = tab2->isChecked();
+  settings.dohtml = dohtml->isChecked();
+  settings.doscript = doscript->isChecked();
+  settings.keywords = keywords_;
+  // The editor holds Unicode; the run gets it as UTF-8 so that no character is lost.
+  settings.encoding = Encoding::Utf8;
+  return settings;
+}
+
+void TForm1::ShowStatus(const std::string& text) {
+  info->ShowCaption(QString::fromStdString(text));
+}
+
+QString TForm1::StampLine() const {
+  return quellin::StampLine(stamp_locale_.value_or(QLocale()), now_());
+}
+
+void TForm1::RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    dialogs_->ShowError(this, ErrorBoxText(QString::fromUtf8(error.what())));
+  }
+}
+
+void TForm1::paste() {
+  RunCommand([this] { PasteClipboard(); });
+}
+
+void TForm1::dobeautify() {
+  RunCommand([this] { BeautifyEditor(); });
+}
+
+void TForm1::copyit() {
+  RunCommand([this] { CopyEditor(); });
+}
+
+void TForm1::BitBtn1Click() {
+  RunCommand([this] {
+    PasteClipboard();
+    BeautifyEditor();
+    CopyEditor();
+  });
+}
+
+void TForm1::BitBtn3Click() {
+  RunCommand([this] { BeautifyFiles(dialogs_->ChooseFiles(this)); });
+}
+
+void TForm1::BitBtn4Click() {
+  ShowAboutWindow(this);
+}
+
+void TForm1::sp1Click() {
+  SelectIndentItem(sp1);
+}
+void TForm1::sp2Click() {
+  SelectIndentItem(sp2);
+}
+void TForm1::sp3Click() {
+  SelectIndentItem(sp3);
+}
+void TForm1::tab1Click() {
+  SelectIndentItem(tab1);
+}
+void TForm1::tab2Click() {
+  SelectIndentItem(tab2);
+}
+
+void TForm1::SelectIndentItem(QAction* item) {
+  for (QAction* unit : {sp1, sp2, sp3, tab1, tab2}) unit->setChecked(unit == item);
+}
+
+void TForm1::PasteClipboard() {
+  Memo1->ClearText();
+  ShowStatus("Working: Getting data from clipboard");
+  Memo1->CheckFits(QGuiApplication::clipboard()->text());
+  Memo1->paste();
+  ShowStatus("");
+}
+
+void TForm1::BeautifyEditor() {
+  ShowStatus("Working: starting...");
+  LineList lines;
+  lines.SetText(Memo1->ReadText().toStdString());
+  Memo1->hide();
+  {
+    const auto show_again = qScopeGuard([this] { Memo1->show(); });
+    BeautifyLines(*this, lines);
+    // One undo step takes the editor back to the text before the command.
+    const MemoEdit::UndoStep step(*Memo1);
+    Memo1->SetText(QString::fromStdString(lines.Text()));
+    Memo1->InsertFirstLine(StampLine());
+  }
+  Memo1->setFocus();
+}
+
+void TForm1::CopyEditor() {
+  Memo1->selectAll();
+  QGuiApplication::clipboard()->setText(Memo1->ReadText());
+  QTextCursor cursor = Memo1->textCursor();
+  cursor.setPosition(cursor.selectionStart());
+  Memo1->setTextCursor(cursor);
+  Memo1->ensureCursorVisible();
+  ShowStatus("");
+  setWindowTitle(QStringLiteral("Quellin"));
+  Memo1->setFocus();
+}
+
+void TForm1::BeautifyFiles(const QStringList& files) {
+  if (files.isEmpty()) return;
+  FileBatch(*this, *dialogs_).Run(files);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFiles(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QStringList files = DroppedFiles(*event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  // The batch asks a question; the file manager should not wait for the answer.
+  QMetaObject::invokeMethod(
+      this, [this, files] { RunCommand([this, files] { BeautifyFiles(files); }); },
+      Qt::QueuedConnection);
+}
+
+}  // namespace quellin

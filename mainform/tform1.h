@@ -1,0 +1,103 @@
+// The main window Form1: the editor, its commands and the settings menu.
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "beautify.h"
+#include "keyword_lists.h"
+#include "user_dialogs.h"
+
+class QAction;
+class QFrame;
+class QMenu;
+class QPushButton;
+
+namespace quellin {
+
+class MemoEdit;
+class StatusPanel;
+
+class TForm1 : public QMainWindow, public BeautifyHost {
+  Q_OBJECT
+ public:
+  // Without dialogs the window asks and reports through the Qt dialogs.
+  explicit TForm1(std::unique_ptr<UserDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  BeautifySettings RunSettings() const override;
+  void ShowStatus(const std::string& text) override;
+
+  MemoEdit& Editor() const { return *Memo1; }
+  // The stamp comment for this moment.
+  QString StampLine() const;
+  // Where the stamp takes its time and its locale from; the system's by default.
+  void SetStampClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+  void SetStampLocale(const QLocale& locale) { stamp_locale_ = locale; }
+
+ public slots:
+  void paste();
+  void dobeautify();
+  void copyit();
+  void BitBtn1Click();
+  void BitBtn3Click();
+  void BitBtn4Click();
+  void sp1Click();
+  void sp2Click();
+  void sp3Click();
+  void tab1Click();
+  void tab2Click();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildButtonRow();
+  void BuildEditor();
+  void BuildFileMenu();
+  void BuildEditMenu();
+  void BuildSettingsMenu();
+  void BuildAboutItem();
+  void PlaceOnScreen();
+  void FormCreate();
+
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                   void (TForm1::*handler)() = nullptr);
+  QAction* AddSetting(QMenu* menu, const char* name, const QString& caption, bool checked,
+                      void (TForm1::*handler)() = nullptr);
+
+  // Runs one command; an error ends it and is shown in the error box.
+  void RunCommand(const std::function<void()>& command);
+  void PasteClipboard();
+  void BeautifyEditor();
+  void CopyEditor();
+  void BeautifyFiles(const QStringList& files);
+  void SelectIndentItem(QAction* item);
+
+  std::unique_ptr<UserDialogs> dialogs_;
+  KeywordLists keywords_;
+  std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
+  std::optional<QLocale> stamp_locale_;
+
+  QFrame* Panel1 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn3 = nullptr;
+  StatusPanel* info = nullptr;
+  MemoEdit* Memo1 = nullptr;
+  QAction* dohtml = nullptr;
+  QAction* doscript = nullptr;
+  QAction* sp1 = nullptr;
+  QAction* sp2 = nullptr;
+  QAction* sp3 = nullptr;
+  QAction* tab1 = nullptr;
+  QAction* tab2 = nullptr;
+};
+
+}  // namespace quellin

@@ -1,0 +1,383 @@
+// The main window's commands, settings, status line, stamp and error box, driven by objectName.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "beautify.h"
+#include "line_list.h"
+#include "window_fixture.h"
+
+namespace quellin::testing {
+namespace {
+
+struct FixedHost : BeautifyHost {
+  BeautifySettings settings;
+  BeautifySettings RunSettings() const override { return settings; }
+  void ShowStatus(const std::string&) override {}
+};
+
+// What the editor must hold after "&Beautify" on text with these settings.
+QString ExpectedResult(const QString& text, BeautifySettings settings = {}) {
+  settings.encoding = Encoding::Utf8;
+  FixedHost host;
+  host.settings = settings;
+  LineList lines;
+  lines.SetText(WithCrLfBreaks(text).toStdString());
+  BeautifyLines(host, lines);
+  return ExpectedStamp() + "\r\n" + QString::fromStdString(lines.Text());
+}
+
+bool HasOnlyCrLfBreaks(const QString& text) {
+  static const QRegularExpression lone_break("\r(?!\n)|(?<!\r)\n");
+  return !text.contains(lone_break);
+}
+
+QClipboard& Clipboard() {
+  return *QGuiApplication::clipboard();
+}
+
+// Records every status text with whether the editor was shown and the panel painted at once.
+class RecordingForm : public TForm1 {
+ public:
+  explicit RecordingForm(std::unique_ptr<UserDialogs> dialogs) : TForm1(std::move(dialogs)) {
+    findChild<StatusPanel*>("info")->installEventFilter(this);
+  }
+  void ShowStatus(const std::string& text) override {
+    const int paints_before = paints_;
+    TForm1::ShowStatus(text);
+    steps << QStringLiteral("%1|%2|%3")
+                 .arg(QString::fromStdString(text))
+                 .arg(Editor().isVisible() ? "editor shown" : "editor hidden")
+                 .arg(paints_ > paints_before ? "painted" : "not painted");
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints_;
+    return TForm1::eventFilter(watched, event);
+  }
+  QStringList steps;
+
+ private:
+  int paints_ = 0;
+};
+
+const QString kScript = QStringLiteral("<%\r\nif a then\r\nb = 1\r\nend if\r\n%>\r\n");
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Clipboard().clear(); }
+
+  void startsWithCaptionControlsAndSettings() {
+    Window window;
+    QCOMPARE(window.form().objectName(), QString("Form1"));
+    QCOMPARE(window.form().windowTitle(), QString("Quellin V1.0"));
+    for (const char* name : {"Panel1", "info"}) QVERIFY(window.Find<QWidget>(name));
+    QCOMPARE(window.Find<QPushButton>("BitBtn1")->text(), QString("Beautify Clipboard"));
+    QCOMPARE(window.Find<QPushButton>("BitBtn3")->text(), QString("Beautify File(s)"));
+    for (const char* name : {"BeautifyFiles1", "N1", "N2", "N3", "N4", "PasteandBeautify1",
+                             "paste1", "Beautify1", "Copy1", "About1"}) {
+      QVERIFY(window.Find<QAction>(name));
+    }
+    const QStringList checked_at_start = {"doscript", "sp2"};
+    for (const char* name : {"dohtml", "doscript", "sp1", "sp2", "sp3", "tab1", "tab2"}) {
+      QCOMPARE(window.Checked(name), checked_at_start.contains(name));
+    }
+    QCOMPARE(window.memo().lineWrapMode(), QPlainTextEdit::NoWrap);
+    const QFontMetrics metrics(window.memo().font());
+    QCOMPARE(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
+    QVERIFY(window.memo().Capacity() >= 64 * 1024 * 1024);
+  }
+
+  void beautifyClipboard_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("from_menu");
+    QTest::newRow("CR LF") << kScript << false;
+    QTest::newRow("LF only") << QString(kScript).remove('\r') << false;
+    QTest::newRow("CR only") << QString(kScript).remove('\n') << true;
+    QTest::newRow("Unicode, no-break space")
+        << QString("<p>\u00e4\u00a0\u20ac \U0001F600</p>\n") << false;
+  }
+
+  void beautifyClipboard() {
+    QFETCH(QString, clipboard);
+    QFETCH(bool, from_menu);
+    Window window;
+    Clipboard().setText(clipboard);
+    if (from_menu) {
+      window.Trigger("PasteandBeautify1");
+    } else {
+      window.Click("BitBtn1");
+    }
+    const QString editor = window.memo().ReadText();
+    QCOMPARE(editor, ExpectedResult(clipboard));
+    QVERIFY(HasOnlyCrLfBreaks(editor));
+    QVERIFY(editor.endsWith("\r\n"));
+    QCOMPARE(Clipboard().text(), editor);
+    QCOMPARE(window.form().windowTitle(), QString("Quellin"));
+    QVERIFY(!window.memo().textCursor().hasSelection());
+    QCOMPARE(window.memo().textCursor().position(), 0);
+    QVERIFY(window.dialogs().errors.isEmpty());
+  }
+
+  void unicodeSurvivesTheRun() {
+    Window window;
+    Clipboard().setText(QString("<p>\u00e4\u00a0\u20ac\U0001F600\u00b3</p>"));
+    window.Click("BitBtn1");
+    QVERIFY(Clipboard().text().contains(QString("\u00e4\u00a0\u20ac\U0001F600\u00b3")));
+  }
+
+  void clipboardWithoutTextGivesTheStampAlone_data() {
+    QTest::addColumn<bool>("image_only");
+    QTest::newRow("empty clipboard") << false;
+    QTest::newRow("clipboard without text") << true;
+  }
+
+  void clipboardWithoutTextGivesTheStampAlone() {
+    QFETCH(bool, image_only);
+    Window window;
+    window.memo().SetText("earlier text");
+    if (image_only) {
+      auto* data = new QMimeData;
+      data->setData("image/png", QByteArray("\x89PNG", 4));
+      Clipboard().setMimeData(data);
+    }
+    window.Click("BitBtn1");
+    QCOMPARE(window.memo().ReadText(), ExpectedStamp() + "\r\n");
+    QCOMPARE(Clipboard().text(), ExpectedStamp() + "\r\n");
+  }
+
+  void pasteReplacesTheWholeText() {
+    Window window;
+    window.memo().SetText("first\nsecond\n");
+    QTextCursor cursor = window.memo().textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    window.memo().setTextCursor(cursor);
+    Clipboard().setText("new\nlines");
+    window.Trigger("paste1");
+    QCOMPARE(window.memo().ReadText(), QString("new\r\nlines"));
+    QCOMPARE(window.info().Caption(), QString());
+  }
+
+  void copyAllPutsTheCrLfText() {
+    Window window;
+    window.memo().SetText("a\nb\n");
+    window.Trigger("Copy1");
+    QCOMPARE(Clipboard().text(), QString("a\r\nb\r\n"));
+    QCOMPARE(window.form().windowTitle(), QString("Quellin"));
+  }
+
+  void beautifyingTwiceAddsASecondStamp() {
+    Window window;
+    window.memo().SetText(kScript);
+    window.Trigger("Beautify1");
+    window.Trigger("Beautify1");
+    const QStringList lines = window.memo().ReadText().split("\r\n");
+    QCOMPARE(lines.at(0), ExpectedStamp());
+    QCOMPARE(lines.at(1), ExpectedStamp());
+    QVERIFY(!lines.at(2).startsWith("<!--"));
+  }
+
+  void indentItemsAreExclusive_data() {
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("at start") << QStringList{} << "sp2";
+    for (const char* item : {"sp1", "sp2", "sp3", "tab1", "tab2"}) {
+      QTest::newRow(item) << QStringList{item} << item;
+    }
+    QTest::newRow("2 tabs, then 1 space") << QStringList{"tab2", "sp1"} << "sp1";
+    QTest::newRow("1 space twice") << QStringList{"sp1", "sp1"} << "sp1";
+  }
+
+  void indentItemsAreExclusive() {
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, checked);
+    Window window;
+    for (const QString& item : chosen) window.Trigger(item.toLatin1());
+    for (const char* item : {"sp1", "sp2", "sp3", "tab1", "tab2"}) {
+      QCOMPARE(window.Checked(item), checked == item);
+    }
+  }
+
+  void togglesFlip() {
+    Window window;
+    window.Trigger("dohtml");
+    QVERIFY(window.Checked("dohtml"));
+    window.Trigger("dohtml");
+    QVERIFY(!window.Checked("dohtml"));
+    window.Trigger("doscript");
+    QVERIFY(!window.Checked("doscript"));
+  }
+
+  void settingsReachTheRun_data() {
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("inner_line");
+    QTest::addColumn<bool>("dohtml");
+    QTest::addColumn<bool>("doscript");
+    QTest::addColumn<int>("unit");  // 0 sp1, 1 sp2, 2 sp3, 3 tab1, 4 tab2
+    QTest::newRow("1 space") << QStringList{"sp1"} << " b = 1" << false << true << 0;
+    QTest::newRow("2 spaces") << QStringList{} << "  b = 1" << false << true << 1;
+    QTest::newRow("3 spaces") << QStringList{"sp3"} << "   b = 1" << false << true << 2;
+    QTest::newRow("1 tab") << QStringList{"tab1"} << "\tb = 1" << false << true << 3;
+    QTest::newRow("2 tabs") << QStringList{"tab2"} << "\t\tb = 1" << false << true << 4;
+    QTest::newRow("HTML on") << QStringList{"dohtml"} << "  b = 1" << true << true << 1;
+    QTest::newRow("VBScript off") << QStringList{"doscript"} << "b = 1" << false << false << 1;
+  }
+
+  void settingsReachTheRun() {
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, inner_line);
+    QFETCH(bool, dohtml);
+    QFETCH(bool, doscript);
+    QFETCH(int, unit);
+    const QString text = kScript + "<table>\n<tr>\n<td>x</td>\n</tr>\n</table>\n";
+    BeautifySettings settings;
+    settings.sp2 = unit == 1;
+    settings.sp3 = unit == 2;
+    settings.tab1 = unit == 3;
+    settings.tab2 = unit == 4;
+    settings.dohtml = dohtml;
+    settings.doscript = doscript;
+
+    Window window;
+    for (const QString& item : chosen) window.Trigger(item.toLatin1());
+    window.memo().SetText(text);
+    window.Trigger("Beautify1");
+    const QString editor = window.memo().ReadText();
+    QCOMPARE(editor, ExpectedResult(text, settings));
+    QVERIFY(editor.split("\r\n").contains(inner_line));
+  }
+
+  void statusLineShowsTheStepsInOrder() {
+    Window<RecordingForm> window;
+    QVERIFY(window.Show());
+    Clipboard().setText(kScript);
+    window.Click("BitBtn1");
+    const QStringList expected = {
+        "Working: Getting data from clipboard|editor shown|painted",
+        "|editor shown|painted",
+        "Working: starting...|editor shown|painted",
+        "Working: Step 1|editor hidden|painted",
+        "Working: Step 2|editor hidden|painted",
+        "Working: Step 3|editor hidden|painted",
+        "Working: Step 6|editor hidden|painted",
+        "|editor shown|painted",
+    };
+    QCOMPARE(window.form().steps, expected);
+  }
+
+  void overCapacityShowsTheErrorBox_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Beautify") << "Beautify1";
+    QTest::newRow("Beautify Clipboard") << "BitBtn1";
+  }
+
+  void overCapacityShowsTheErrorBox() {
+    QFETCH(QString, command);
+    // Fits as it stands; every delimiter on a line of its own does not.
+    const QString text = "<%a%><%b%><%c%>";
+    Window window;
+    QVERIFY(window.Show());
+    window.memo().SetCapacity(text.size() + 5);
+    window.memo().SetText(text);
+    Clipboard().setText(text);
+    bool editor_shown_with_error = false;
+    window.dialogs().on_error = [&] { editor_shown_with_error = window.memo().isVisible(); };
+
+    if (command == "BitBtn1") {
+      window.Click("BitBtn1");
+    } else {
+      window.Trigger("Beautify1");
+    }
+    QCOMPARE(window.dialogs().errors, QStringList{"Text überschreitet Memo-Kapazität."});
+    QVERIFY(editor_shown_with_error);
+    QCOMPARE(window.memo().ReadText(), text);
+    QCOMPARE(window.form().windowTitle(), QString("Quellin V1.0"));
+    QCOMPARE(Clipboard().text(), text);
+  }
+
+  void pastingOverCapacityShowsTheErrorBox() {
+    Window window;
+    window.memo().SetCapacity(10);
+    Clipboard().setText("12345\n7890");  // eleven characters with CR LF
+    window.Trigger("paste1");
+    QCOMPARE(window.dialogs().errors, QStringList{"Text überschreitet Memo-Kapazität."});
+    QCOMPARE(window.memo().ReadText(), QString());
+  }
+
+  void stampFollowsTheLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("date_time");
+    QTest::newRow("midnight") << "de_DE" << QTime(0, 0, 0) << "05.03.24";
+    QTest::newRow("24-hour") << "de_DE" << QTime(9, 5, 3) << "05.03.24 09:05:03";
+    QTest::newRow("12-hour afternoon") << "en_US" << QTime(15, 4, 5) << "3/5/24 3:04:05 PM";
+    QTest::newRow("12-hour midnight") << "en_US" << QTime(0, 0, 0) << "3/5/24";
+    QTest::newRow("12-hour after midnight") << "en_US" << QTime(0, 0, 1) << "3/5/24 12:00:01 AM";
+    QTest::newRow("12-hour noon") << "en_US" << QTime(12, 0, 0) << "3/5/24 12:00:00 PM";
+    QTest::newRow("marker first") << "ko_KR" << QTime(15, 4, 5)
+                                  << QString("24. 3. 5. \uc624\ud6c4 3:04:05");
+    QTest::newRow("dot separator") << "fi_FI" << QTime(9, 5, 3) << "5.3.2024 9.05.03";
+  }
+
+  void stampFollowsTheLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QTime, time);
+    QFETCH(QString, date_time);
+    Window window;
+    window.form().SetStampLocale(QLocale(locale));
+    window.form().SetStampClock([&] { return QDateTime(kStampTime.date(), time); });
+    window.Trigger("Beautify1");
+    QCOMPARE(window.memo().ReadText(), ExpectedStamp(date_time) + "\r\n");
+  }
+
+  void undoBringsBackTheTextBeforeBeautify() {
+    Window window;
+    QVERIFY(window.Show());
+    window.memo().SetText("<%if a then\nb\nend if%>");
+    const QString before = window.memo().ReadText();
+    window.Trigger("Beautify1");
+    QVERIFY(window.memo().ReadText() != before);
+    QTest::keyClick(&window.memo(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.memo().ReadText(), before);
+  }
+
+  void exitClosesTheWindow() {
+    Window window;
+    QVERIFY(window.Show());
+    window.Trigger("N1");
+    QTRY_VERIFY(!window.form().isVisible());
+  }
+
+  void errorBoxEndsItsMessageWithAFullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Stream-Write-Fehler"
+                            << "Stream-Write-Fehler.";
+    QTest::newRow("digit") << "offset 12"
+                           << "offset 12.";
+    QTest::newRow("full stop") << "done."
+                               << "done.";
+    QTest::newRow("sorts before") << "what?!"
+                                  << "what?!";
+    QTest::newRow("empty") << ""
+                           << "";
+  }
+
+  void errorBoxEndsItsMessageWithAFullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
+  }
+};
+
+}  // namespace quellin::testing
+
+QTEST_MAIN(quellin::testing::MainWindowTest)
+#include "tst_main_window.moc"
