@@ -1,0 +1,49 @@
+// "Beautify File(s)": each picked file loaded, beautified, stamped and, when the user
+// agrees, saved beside it as "beautified NAME".
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "text_encoding.h"
+
+class QMimeData;
+
+namespace quellin {
+
+class TForm1;
+class UserDialogs;
+
+class FileBatch {
+ public:
+  FileBatch(TForm1& form, UserDialogs& dialogs) : form_(form), dialogs_(dialogs) {}
+
+  // Asks whether to save, then beautifies the files in turn. An error ends the batch
+  // where it arises: the files before it are done, the ones after it untouched.
+  void Run(const QStringList& files);
+
+ private:
+  // Whether to save the results; nothing when the user called the batch off.
+  std::optional<bool> AskAutosave(const QStringList& files);
+  void BeautifyFile(const QString& path, bool autosave);
+
+  TForm1& form_;
+  UserDialogs& dialogs_;
+};
+
+// The input's folder, then "beautified ", then its name.
+QString OutputPathOf(const QString& input);
+
+// The file's text; throws CommandError when it cannot be read or holds a NUL byte.
+DecodedText LoadTextFile(const QString& path);
+
+// Replaces path by bytes all at once: the bytes go to a temporary file in the same
+// folder, which then takes path's place. On an error the earlier file stays as it was.
+void SaveFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The local files among the URLs of a drag from a file manager.
+QStringList DroppedFiles(const QMimeData& data);
+
+}  // namespace quellin
