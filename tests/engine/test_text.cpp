@@ -11,6 +11,20 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view eo
   return text;
 }
 
+std::string Marked(std::string_view text) {
+  constexpr std::string_view kWritten = "\xC2\xB3";
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, kWritten.size()) == kWritten) {
+      bytes += '\xB3';
+      ++i;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return bytes;
+}
+
 std::string CLiteral(std::string_view bytes) {
   std::string out = "\"";
   bool after_hex = false;  // a hex escape swallows following hex digits, so break the literal

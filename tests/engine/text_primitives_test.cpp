@@ -13,6 +13,7 @@ namespace quellin {
 namespace {
 
 using testing::CLiteral;
+using testing::Marked;
 
 struct ReplaceRow {
   std::string text;
@@ -31,17 +32,10 @@ TEST(ReplaceAll, Rows) {
       {"a%>%>", "%>", "\r\n%>\r\n", "a\r\n%>\r\n\r\n%>\r\n"},
       {"\r\n\r\n\r\n\r\n", "\r\n\r\n", "\r\n", "\r\n"},
       {"EndIf x", "endif", "end if", "end if x"},
-      {"a>b>", ">", ">\xB3",
-       "a>\xB3"
-       "b>\xB3"},
+      {"a>b>", ">", Marked(">³"), Marked("a>³b>³")},
       {"@\xC4\xD6\xDC@ @\xE4\xF6\xFC@ >", ">", ">\xB3", "@\xC4\xD6\xDC@ @\xE4\xF6\xFC@ >\xB3"},
       {"abc", "", "x", "abc"},
-      {"\xC0"
-       "bc \xE0"
-       "BC",
-       "\xE0"
-       "bc",
-       "x", "x x"},
+      {"\xC0\x62\x63 \xE0\x42\x43", "\xE0\x62\x63", "x", "x x"},
       {"\x9F\xFF\x8A\x9A", "\xFF\x9A", "y", "\x9Fy\x9A"},
       {"\xD7\xF7", "\xF7", "x", "\xD7x"},
       {"Sendif endif EndIf_ (ENDIF)", "endif", "end if", "Sendif end if EndIf_ (end if)",
@@ -108,61 +102,41 @@ TEST(CommentStart, Rows) {
 
 TEST(KeywordForm, Rows) {
   const std::pair<std::string, std::string> rows[] = {
-      {"x = 1 REM c",
-       "X\xB3=\xB3"
-       "1\xB3"},
-      {"Response.Write \"a b\" ' note", "RESPONSE.WRITE\xB3\xB3"},
+      {"x = 1 REM c", "X³=³1³"},
+      {"Response.Write \"a b\" ' note", "RESPONSE.WRITE³³"},
       {"Remark", "REMARK"},
       {"", ""},
-      {"End If", "END\xB3IF"},
-      {"If \"a",
-       "IF\xB3IF\xB3"
-       "A"},
-      {"If x = \"a Then",
-       "IF\xB3X\xB3=\xB3IF\xB3X\xB3=\xB3"
-       "A\xB3THEN"},
-      {"If bRemember Then",
-       "IF\xB3"
-       "BREMEMBER\xB3THEN"},
+      {"End If", "END³IF"},
+      {"If \"a", "IF³IF³A"},
+      {"If x = \"a Then", "IF³X³=³IF³X³=³A³THEN"},
+      {"If bRemember Then", "IF³BREMEMBER³THEN"},
       {"a\"b\"c\"d\"e", "ACE"},
-      {"x = \"it's\" & y ' c", "X\xB3=\xB3\xB3&\xB3Y\xB3"},
-      {"\xE0\xFF\xDF\xB5", "\xC0\x9F\xDF\xB5"},
+      {"x = \"it's\" & y ' c", "X³=³³&³Y³"},
   };
   for (const auto& [line, form] : rows) {
     SCOPED_TRACE(CLiteral(line));
-    EXPECT_EQ(CLiteral(KeywordForm(line)), CLiteral(form));
-    EXPECT_EQ(CLiteral(oracle::KeywordFormBytes(line)), CLiteral(form));
+    EXPECT_EQ(CLiteral(KeywordForm(line)), CLiteral(Marked(form)));
+    EXPECT_EQ(CLiteral(oracle::KeywordFormBytes(line)), CLiteral(Marked(form)));
   }
+  const std::string latin = "\xE0\xFF\xDF\xB5";
+  EXPECT_EQ(CLiteral(KeywordForm(latin)), CLiteral("\xC0\x9F\xDF\xB5"));
 }
 
 TEST(LineSignature, Rows) {
   const std::pair<std::string, std::string> rows[] = {
-      {"End If",
-       "\xB3"
-       "END\xB3IF\xB3"},
-      {"if a<b then",
-       "\xB3IF\xB3"
-       "A\xB3<B\xB3THEN\xB3"},
-      {"<TABLE border=1>",
-       "\xB3\xB3<TABLE\xB3"
-       "BORDER=1>\xB3\xB3"},
-      {"", "\xB3\xB3"},
-      {"<td>Don't</td>",
-       "\xB3\xB3<TD>\xB3"
-       "DON\xB3"},
-      {"If x = \"rem\" Then", "\xB3IF\xB3X\xB3=\xB3\xB3THEN\xB3"},
-      {"a>>b",
-       "\xB3"
-       "A>\xB3>\xB3"
-       "B\xB3"},
-      {"x = 1 rem <td>",
-       "\xB3X\xB3=\xB3"
-       "1\xB3\xB3"},
+      {"End If", "³END³IF³"},
+      {"if a<b then", "³IF³A³<B³THEN³"},
+      {"<TABLE border=1>", "³³<TABLE³BORDER=1>³³"},
+      {"", "³³"},
+      {"<td>Don't</td>", "³³<TD>³DON³"},
+      {"If x = \"rem\" Then", "³IF³X³=³³THEN³"},
+      {"a>>b", "³A>³>³B³"},
+      {"x = 1 rem <td>", "³X³=³1³³"},
   };
   for (const auto& [line, signature] : rows) {
     SCOPED_TRACE(CLiteral(line));
-    EXPECT_EQ(CLiteral(LineSignature(line)), CLiteral(signature));
-    EXPECT_EQ(CLiteral(oracle::LineSignatureBytes(line)), CLiteral(signature));
+    EXPECT_EQ(CLiteral(LineSignature(line)), CLiteral(Marked(signature)));
+    EXPECT_EQ(CLiteral(oracle::LineSignatureBytes(line)), CLiteral(Marked(signature)));
   }
 }
 
@@ -215,14 +189,10 @@ TEST(KeywordLists, NormaliseToUpperCaseEntries) {
 
 TEST(KeywordLists, NormaliseTrimsAndTurnsBlanksIntoMarks) {
   KeywordLists lists;
-  lists.indent = {"\xB3loop\xB3while\xB3",
-                  " \xB3"
-                  "end if\xB3\t",
-                  "\xB3REMOVE\xB3", "\xB3if\xB3"};
-  const std::vector<std::string> expected = {"\xB3LOOP\xB3WHILE\xB3",
-                                             "\xB3"
-                                             "END\xB3IF\xB3",
-                                             "\xB3REMOVE\xB3", "\xB3IF\xB3"};
+  lists.indent = {Marked("³loop³while³"), Marked(" ³end if³\t"), Marked("³REMOVE³"),
+                  Marked("³if³")};
+  const std::vector<std::string> expected = {Marked("³LOOP³WHILE³"), Marked("³END³IF³"),
+                                             Marked("³REMOVE³"), Marked("³IF³")};
   EXPECT_EQ(oracle::NormaliseKeywordListsSlowly(lists).indent, expected);
   NormaliseKeywordLists(lists);
   EXPECT_EQ(lists.indent, expected);

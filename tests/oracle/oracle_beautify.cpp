@@ -20,6 +20,16 @@ using oracle::U;
 using oracle::UnitLineList;
 using oracle::Units;
 
+const std::string kMark = "\xB3";
+const std::string kIfHead = kMark + "IF" + kMark;
+const std::string kEndIf = kMark + "END" + kMark + "IF";
+const std::string kDoHead = kMark + "DO" + kMark;
+const std::string kLoopHead = kMark + "LOOP" + kMark;
+const std::string kWhile = kMark + "WHILE" + kMark;
+const std::string kUntil = kMark + "UNTIL" + kMark;
+const std::string kLoopWhile = kMark + "LOOP" + kMark + "WHILE" + kMark;
+const std::string kThenEnd = "THEN" + kMark;
+
 const Units kOpenShield = Tagged("%%<<<<=");
 const Units kCloseShield = Tagged(">>>>%%");
 
@@ -97,7 +107,7 @@ bool Holds(const Units& signature, const std::string& entry) {
 }
 
 bool BeginsWith(const Units& s, std::string_view head) {
-  return Copy(s, 1, head.size()) == U(head);
+  return Copy(s, 1, static_cast<int>(head.size())) == U(head);
 }
 
 class IndentationPass {
@@ -132,36 +142,21 @@ class IndentationPass {
   Units ScriptLine(Units line) {
     line = CloseOneLineIf(line);
     Units s = oracle::LineSignature(line);
-    bool loop_line = BeginsWith(s,
-                                "\xB3"
-                                "DO\xB3") ||
-                     BeginsWith(s, "\xB3LOOP\xB3");
+    bool loop_line = BeginsWith(s, kDoHead) || BeginsWith(s, kLoopHead);
     auto skipped = [&](const std::string& entry) {
-      return loop_line && (entry == "\xB3WHILE\xB3" || entry == "\xB3UNTIL\xB3" ||
-                           entry == "\xB3LOOP\xB3WHILE\xB3");
+      return loop_line && (entry == kWhile || entry == kUntil || entry == kLoopWhile);
     };
     if (settings_.doscript) {
       for (const std::string& entry : settings_.keywords.outdent) {
         if (!skipped(entry) && Holds(s, entry)) --script_;
       }
-      if (BeginsWith(s, "\xB3IF\xB3") && Holds(s,
-                                               "\xB3"
-                                               "END\xB3IF"))
-        ++script_;
+      if (BeginsWith(s, kIfHead) && Holds(s, kEndIf)) ++script_;
     }
     Units result = Prefix() + line;
     if (settings_.doscript) {
       for (const std::string& entry : settings_.keywords.indent) {
         if (skipped(entry) || !Holds(s, entry)) continue;
-        if (Holds(s,
-                  "\xB3"
-                  "END" +
-                      entry) ||
-            Holds(s,
-                  "\xB3"
-                  "EXIT" +
-                      entry))
-          continue;
+        if (Holds(s, kMark + "END" + entry) || Holds(s, kMark + "EXIT" + entry)) continue;
         ++script_;
       }
     }
@@ -174,17 +169,14 @@ class IndentationPass {
     Units code = Copy(line, 1, oracle::CommentStart(line));
     while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
     Units sc = oracle::LineSignature(code);
-    if (!BeginsWith(sc, "\xB3IF\xB3") || Holds(sc,
-                                               "\xB3"
-                                               "END\xB3IF"))
-      return line;
+    if (!BeginsWith(sc, kIfHead) || Holds(sc, kEndIf)) return line;
     if (EndsInWholeWordThen(sc) || EndsInContinuation(code)) return line;
     return code + U(" end if") + Rest(line, Length(code) + 1);
   }
 
   static bool EndsInWholeWordThen(const Units& sc) {
     int n = Length(sc);
-    if (n < 5 || Copy(sc, n - 4, 5) != U("THEN\xB3")) return false;
+    if (n < 5 || Copy(sc, n - 4, 5) != U(kThenEnd)) return false;
     return n - 5 < 1 || !oracle::IsWordUnit(sc[n - 6]);
   }
 
