@@ -35,6 +35,10 @@ std::vector<std::string> ScriptEntries(const KeywordLists& lists) {
 
 bool Bit(std::uint64_t set, std::size_t index) { return (set >> index) & 1; }
 
+std::uint64_t LowBits(std::size_t count) {
+  return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
 // "Then" closes the signature as a word of its own: a block If.
 bool EndsWithThen(std::string_view signature) {
   constexpr std::string_view kThen = "THEN\xB3";
@@ -64,6 +68,8 @@ IndentationPass::IndentationPass(const IndentOptions& options, const KeywordList
       html_opening_(lists.indent2),
       prefix_unit_(2 * UnitLength(options.unit), options.unit),
       in_script_(starts_in_script),
+      outdents_(LowBits(outdent_count_)),
+      end_if_bit_(outdent_count_ + 3 * indent_count_),
       next_(next) {
   std::size_t index = 0;
   for (const auto* list : {&lists.outdent, &lists.indent}) {
@@ -97,48 +103,43 @@ void IndentationPass::Line(std::string_view line) {
   }
 }
 
-// The one-line If test looks at the code before any comment, and " end if" goes there.
+// The one-line If test looks at the code before any comment, and " end if" goes there. A
+// comment that follows the code directly ("b:REM") is kept apart from it by a blank.
 void IndentationPass::ScriptLine(std::string_view line) {
-  const std::size_t code_end = CodeEnd(line, CommentStart(line));
+  const std::size_t comment = CommentStart(line);
+  const std::size_t code_end = CodeEnd(line, comment);
   const std::string_view code = line.substr(0, code_end);
-  LineSignatureInto(code, signature_);
-  const bool one_line_if = signature_.starts_with(kIf) && !EndsWithThen(signature_) &&
-                           signature_.find(kEndIf) == std::string::npos &&
-                           !EndsWithContinuation(code);
+  std::string_view signature = CodeSignature(code, signature_buffer_);
+  std::uint64_t held = script_.Find(signature);
+  const bool one_line_if = signature.starts_with(kIf) && !Bit(held, end_if_bit_) &&
+                           !EndsWithThen(signature) && !EndsWithContinuation(code);
   if (one_line_if) {
+    const std::string_view rest = line.substr(code_end);
     closed_.assign(code);
     closed_ += " end if";
-    closed_ += line.substr(code_end);
+    if (!rest.empty() && IsWordByte(static_cast<unsigned char>(rest.front()))) closed_ += ' ';
+    closed_ += rest;
     line = closed_;
-    LineSignatureInto(line, signature_);
-  } else if (code_end != line.size()) {
-    LineSignatureInto(line, signature_);
+    signature = CodeSignature(line.substr(0, CommentStart(line)), signature_buffer_);
+    held = script_.Find(signature);
+  } else if (code_end != comment) {
+    signature = CodeSignature(line.substr(0, comment), signature_buffer_);
+    held = script_.Find(signature);
   }
-  std::uint64_t held = options_.doscript ? script_.Find(signature_) : 0;
-  if (signature_.starts_with(kDo) || signature_.starts_with(kLoop)) held &= ~loop_conditions_;
-  CloseScriptLevels(held);
+  if (!options_.doscript) held = 0;
+  if (signature.starts_with(kDo) || signature.starts_with(kLoop)) held &= ~loop_conditions_;
+  script_level_ -= std::popcount(held & outdents_);
+  if (Bit(held, end_if_bit_) && signature.starts_with(kIf)) ++script_level_;
   Emit(line);
-  OpenScriptLevels(held);
+  script_level_ += std::popcount(Openings(held));
   if (script_level_ < -2) script_level_ = 0;
 }
 
-void IndentationPass::CloseScriptLevels(std::uint64_t held) {
-  for (std::size_t i = 0; i < outdent_count_; ++i) {
-    if (Bit(held, i)) --script_level_;
-  }
-  const std::size_t end_if = outdent_count_ + 3 * indent_count_;
-  if (Bit(held, end_if) && signature_.starts_with(kIf)) ++script_level_;
-}
-
-// "End X" and "Exit X" open nothing.
-void IndentationPass::OpenScriptLevels(std::uint64_t held) {
-  for (std::size_t i = 0; i < indent_count_; ++i) {
-    const std::size_t entry = outdent_count_ + i;
-    if (Bit(held, entry) && !Bit(held, entry + indent_count_) &&
-        !Bit(held, entry + 2 * indent_count_)) {
-      ++script_level_;
-    }
-  }
+// The indent entries held, but for those held as "End X" or "Exit X".
+std::uint64_t IndentationPass::Openings(std::uint64_t held) const {
+  const std::size_t first = outdent_count_;
+  const std::size_t n = indent_count_;
+  return (held >> first) & ~(held >> (first + n)) & ~(held >> (first + 2 * n)) & LowBits(n);
 }
 
 void IndentationPass::HtmlLine(std::string_view line) {
@@ -146,10 +147,11 @@ void IndentationPass::HtmlLine(std::string_view line) {
     Emit(line);
     return;
   }
-  LineSignatureInto(line, signature_);
-  html_level_ -= std::popcount(html_closing_.Find(signature_));
+  const std::string_view signature =
+      CodeSignature(line.substr(0, CommentStart(line)), signature_buffer_);
+  html_level_ -= std::popcount(html_closing_.Find(signature));
   Emit(line);
-  html_level_ += std::popcount(html_opening_.Find(signature_));
+  html_level_ += std::popcount(html_opening_.Find(signature));
 }
 
 // The HTML half, then the script half; each half is at most one unit string long.

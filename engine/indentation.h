@@ -30,8 +30,7 @@ class IndentationPass : public LineSink {
  private:
   void ScriptLine(std::string_view line);
   void HtmlLine(std::string_view line);
-  void CloseScriptLevels(std::uint64_t held);
-  void OpenScriptLevels(std::uint64_t held);
+  std::uint64_t Openings(std::uint64_t held) const;
   void Emit(std::string_view line);
 
   IndentOptions options_;
@@ -45,8 +44,10 @@ class IndentationPass : public LineSink {
   bool in_script_;
   int html_level_ = 0;
   int script_level_ = 0;
-  std::string signature_;
+  std::string signature_buffer_;
   std::string closed_;
+  std::uint64_t outdents_;
+  std::size_t end_if_bit_;
   IndentedLineSink& next_;
 };
 

@@ -1,7 +1,6 @@
 #include "restoring.h"
 
-#include <array>
-
+#include "byte_scan.h"
 #include "output_shields.h"
 #include "text_primitives.h"
 
@@ -9,13 +8,8 @@ namespace quellin {
 
 namespace {
 
-constexpr std::array<bool, 256> SpecialBytes() {
-  std::array<bool, 256> special{};
-  for (const char c : {'"', 'e', 'E', kShield}) special[static_cast<unsigned char>(c)] = true;
-  return special;
-}
-
-constexpr std::array<bool, 256> kSpecial = SpecialBytes();
+// Quotes, shields, and an "e" that may start "endif".
+constexpr ByteMarks<2, 2, 2> kSpecial = {{'"', kShield}, {'e', 'E'}, {'n', 'N'}};
 
 // "endif" in any case, as a word of its own. Lines are whole words' boundaries: a line
 // stands between a line break or indentation and a line break or " end if".
@@ -37,8 +31,7 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
   out_ += prefix;
   std::size_t at = 0;
   while (at < line.size()) {
-    std::size_t plain = at;
-    while (plain < line.size() && !kSpecial[static_cast<unsigned char>(line[plain])]) ++plain;
+    const std::size_t plain = NextMarked(line, at, kSpecial);
     out_.append(line, at, plain - at);
     if (plain == line.size()) break;
     at = Special(line, plain);

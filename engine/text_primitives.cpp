@@ -1,5 +1,8 @@
 #include "text_primitives.h"
 
+#include "byte_scan.h"
+
+#include <algorithm>
 #include <array>
 
 namespace quellin {
@@ -23,6 +26,7 @@ constexpr std::array<unsigned char, 256> MakeUpperTable() {
 constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
 
 bool EqualsUpper(std::string_view text, std::size_t at, std::string_view upper_find) {
+  if (at + upper_find.size() > text.size()) return false;
   for (std::size_t k = 0; k < upper_find.size(); ++k) {
     if (kUpper[static_cast<unsigned char>(text[at + k])] !=
         static_cast<unsigned char>(upper_find[k])) {
@@ -96,8 +100,6 @@ void AppendReplaced(std::string& out, std::string_view text, std::string_view up
   }
 }
 
-void AppendKeywordForm(std::string_view line, std::string& out);
-
 }  // namespace
 
 unsigned char UpperByte(unsigned char c) { return kUpper[c]; }
@@ -144,16 +146,21 @@ std::string ReplaceOutsideQuotes(std::string_view text, std::string_view find,
   return out;
 }
 
+namespace {
+
+// Quotes, apostrophes, and an "r" that may start "REM".
+constexpr ByteMarks<2, 2, 2> kCommentBytes = {{'"', '\''}, {'R', 'r'}, {'E', 'e'}};
+
+}  // namespace
+
 std::size_t CommentStart(std::string_view line) {
   bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(line[i]);
+  for (std::size_t i = NextMarked(line, 0, kCommentBytes); i < line.size();
+       i = NextMarked(line, i + 1, kCommentBytes)) {
+    const char c = line[i];
     if (c == '"') {
       quoted = !quoted;
-    } else if (!quoted && c == '\'') {
-      return i;
-    } else if (!quoted && kUpper[c] == 'R' && i + 3 <= line.size() &&
-               EqualsUpper(line, i, "REM") && IsWholeWordAt(line, i, 3)) {
+    } else if (!quoted && (c == '\'' || (EqualsUpper(line, i, "REM") && IsWholeWordAt(line, i, 3)))) {
       return i;
     }
   }
@@ -162,67 +169,63 @@ std::size_t CommentStart(std::string_view line) {
 
 namespace {
 
-// Appends the piece of code with its blanks turned into boundary marks, upper-cased.
-void AppendMarked(std::string_view piece, std::string& out) {
-  for (const char c : piece) {
-    out += c == ' ' ? kBoundary : static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
-  }
+// What a kept byte of code becomes in a keyword form: blanks turn into boundary marks and
+// letters into capitals.
+constexpr std::array<unsigned char, 256> MakeFormBytes() {
+  std::array<unsigned char, 256> form = MakeUpperTable();
+  form[' '] = static_cast<unsigned char>(kBoundary);
+  return form;
 }
 
-// String literals vanish with both their quotes. An unpaired quote is dropped and the code
-// before it is written twice, as the literal cut does when it finds no closing quote.
-void AppendKeywordForm(std::string_view line, std::string& out) {
-  const std::size_t start = out.size();
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t open = line.find('"', at);
-    if (open == std::string_view::npos) {
-      AppendMarked(line.substr(at), out);
-      return;
+constexpr std::array<unsigned char, 256> kFormBytes = MakeFormBytes();
+
+// Writes the keyword form of comment-free code at out, which has room for 4 bytes per byte
+// of code, and returns the end of what it wrote. String literals vanish with both their
+// quotes; an unpaired quote is dropped and the form of the code before it is written twice,
+// as the literal cut does when it finds no closing quote. With spaced_brackets, every "<"
+// gets a boundary mark before it and every ">" one after it.
+char* WriteForm(std::string_view code, bool spaced_brackets, char* const out) {
+  char* write = out;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '"') {
+      const std::size_t close = code.find('"', i + 1);
+      if (close != std::string_view::npos) {
+        i = close;
+      } else {
+        write = std::copy(out, write, write);
+      }
+      continue;
     }
-    AppendMarked(line.substr(at, open - at), out);
-    const std::size_t close = line.find('"', open + 1);
-    if (close == std::string_view::npos) {
-      const std::string kept = out.substr(start);
-      out += kept;
-      AppendMarked(line.substr(open + 1), out);
-      return;
-    }
-    at = close + 1;
+    if (spaced_brackets && c == '<') *write++ = kBoundary;
+    *write++ = static_cast<char>(kFormBytes[static_cast<unsigned char>(c)]);
+    if (spaced_brackets && c == '>') *write++ = kBoundary;
   }
+  return write;
 }
 
 }  // namespace
 
 std::string KeywordForm(std::string_view line) {
-  std::string out;
-  AppendKeywordForm(line.substr(0, CommentStart(line)), out);
+  const std::string_view code = line.substr(0, CommentStart(line));
+  std::string out(4 * code.size(), '\0');
+  out.resize(WriteForm(code, false, out.data()) - out.data());
   return out;
 }
 
-void LineSignatureInto(std::string_view line, std::string& out) {
-  out.clear();
-  out += kBoundary;
-  const std::string_view code = line.substr(0, CommentStart(line));
-  if (code.find_first_of("<>") == std::string_view::npos) {
-    AppendKeywordForm(code, out);
-  } else {
-    std::string spaced;
-    spaced.reserve(code.size() + 8);
-    for (const char c : code) {
-      if (c == '<') spaced += kBoundary;
-      spaced += c;
-      if (c == '>') spaced += kBoundary;
-    }
-    AppendKeywordForm(spaced, out);
-  }
-  out += kBoundary;
+std::string_view CodeSignature(std::string_view code, std::string& buffer) {
+  const std::size_t room = 4 * code.size() + 2;
+  if (buffer.size() < room) buffer.resize(std::max(room, 2 * buffer.size()));
+  char* const out = buffer.data();
+  out[0] = kBoundary;
+  char* const end = WriteForm(code, true, out + 1);
+  *end = kBoundary;
+  return std::string_view(out, end + 1 - out);
 }
 
 std::string LineSignature(std::string_view line) {
-  std::string out;
-  LineSignatureInto(line, out);
-  return out;
+  std::string buffer;
+  return std::string(CodeSignature(line.substr(0, CommentStart(line)), buffer));
 }
 
 }  // namespace quellin

@@ -39,7 +39,8 @@ std::string KeywordForm(std::string_view line);
 
 // KeywordForm with angle brackets set apart, framed by the boundary mark.
 std::string LineSignature(std::string_view line);
-// The same, written into a buffer the caller keeps, to spare an allocation per line.
-void LineSignatureInto(std::string_view line, std::string& out);
+// The signature of code that has no comment (cut at CommentStart), written into a buffer
+// the caller keeps, to spare an allocation per line; valid until the buffer's next use.
+std::string_view CodeSignature(std::string_view code, std::string& buffer);
 
 }  // namespace quellin

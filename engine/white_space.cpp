@@ -1,5 +1,6 @@
 #include "white_space.h"
 
+#include "byte_scan.h"
 #include "text_primitives.h"
 
 namespace quellin {
@@ -8,16 +9,14 @@ namespace {
 
 constexpr std::string_view kUtf8Boundary = "\xC2\xB3";
 
-// The bytes where something may happen; everything else is copied as it stands.
-constexpr std::array<bool, 256> SpecialBytes(unsigned char boundary_lead) {
-  std::array<bool, 256> special{};
-  for (const unsigned char c : {'<', '%', '"', ' ', '\t'}) special[c] = true;
-  special[boundary_lead] = true;
-  return special;
+// Where something may happen: brackets, quotes, TABs, a blank before more white space, and
+// boundary marks.
+constexpr ByteMarks<5, 1, 2> SpecialBytes(char boundary_lead) {
+  return {{'<', '%', '"', '\t', boundary_lead}, {' '}, {' ', '\t'}};
 }
 
-constexpr std::array<bool, 256> kSpecial1252 = SpecialBytes(0xB3);
-constexpr std::array<bool, 256> kSpecialUtf8 = SpecialBytes(0xC2);
+constexpr ByteMarks<5, 1, 2> kSpecial1252 = SpecialBytes('\xB3');
+constexpr ByteMarks<5, 1, 2> kSpecialUtf8 = SpecialBytes('\xC2');
 
 }  // namespace
 
@@ -30,10 +29,10 @@ EvenOut::EvenOut(ShieldPlanner& shields, Encoding encoding, LineSink& next)
 void EvenOut::Line(std::string_view line) {
   line = Trim(line);
   line_.clear();
+  line_.reserve(line.size());
   std::size_t at = 0;
   while (at < line.size()) {
-    std::size_t plain = at;
-    while (plain < line.size() && !special_[static_cast<unsigned char>(line[plain])]) ++plain;
+    const std::size_t plain = NextMarked(line, at, special_);
     line_.append(line, at, plain - at);
     if (plain == line.size()) break;
     at = Special(line, plain);

@@ -3,11 +3,11 @@
 // mark. Quoting runs across lines, as the whole document is one text.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "beautify.h"
+#include "byte_scan.h"
 #include "line_sink.h"
 #include "output_shields.h"
 
@@ -38,7 +38,7 @@ class EvenOut {
   ShieldPlanner& shields_;
   Encoding encoding_;
   LineSink& next_;
-  const std::array<bool, 256>& special_;
+  const ByteMarks<5, 1, 2>& special_;
   bool quoted_ = false;
   std::string line_;
 };
