@@ -171,7 +171,11 @@ class IndentationPass {
     Units sc = oracle::LineSignature(code);
     if (!BeginsWith(sc, kIfHead) || Holds(sc, kEndIf)) return line;
     if (EndsInWholeWordThen(sc) || EndsInContinuation(code)) return line;
-    return code + U(" end if") + Rest(line, Length(code) + 1);
+    // A REM that followed the code directly needs a blank after the appended words, or it
+    // would join them and stop being a comment.
+    Units rest = Rest(line, Length(code) + 1);
+    Units gap = !rest.empty() && oracle::IsWordUnit(rest[0]) ? U(" ") : U("");
+    return code + U(" end if") + gap + rest;
   }
 
   static bool EndsInWholeWordThen(const Units& sc) {

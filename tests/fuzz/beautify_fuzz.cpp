@@ -1,0 +1,31 @@
+// Feeds arbitrary documents to the engine and the oracle and stops at the first input on
+// which their bytes differ. The first byte picks the settings, the rest is the document.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "differential.h"
+
+namespace {
+
+// The oracle rescans the whole text after every replacement; longer inputs only slow the
+// search down without reaching new paths.
+constexpr std::size_t kLongestDocument = 4096;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || size > kLongestDocument + 1) return 0;
+  const auto settings = quellin::testing::SettingsNumber(data[0] % 128);
+  const std::string_view document(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (auto difference = quellin::testing::Difference(document, settings)) {
+    std::fprintf(stderr, "%s\n", difference->c_str());
+    auto shrunken = quellin::testing::Shrink(std::string(document), settings);
+    std::fprintf(stderr, "shrunken:\n%s\n",
+                 quellin::testing::Difference(shrunken, settings)->c_str());
+    std::abort();
+  }
+  return 0;
+}
