@@ -2,6 +2,8 @@
 // CR, against the oracle, and on its own result, which must come back unchanged.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,13 @@ struct Row {
   std::vector<std::string> in;
   std::vector<std::string> out;
   BeautifySettings settings = {};
-  bool stable = true;  // whether a second run leaves the result as it is
+  // What a second run gives, where it is not the result itself.
+  std::optional<std::vector<std::string>> rerun = std::nullopt;
 };
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
 
 const BeautifySettings kOneBlank{.sp2 = false};
 const BeautifySettings kThreeBlanks{.sp2 = false, .sp3 = true};
@@ -64,7 +71,7 @@ const Row kRows[] = {
      {"<%", "If a Then", "b", "EndIf", "c", "%>"},
      {"", "<%", "If a Then", "  b", "  end if", "  c", "  %>"},
      {},
-     false},  // the restored "end if" closes the block on the next run
+     {{"", "<%", "If a Then", "  b", "end if", "c", "%>"}}},  // the restored words close it
 
     // Script indentation.
     {"IfElseEndIf",
@@ -195,10 +202,10 @@ TEST_P(BeautifyTable, GivesExpectedBytes) {
 
 TEST_P(BeautifyTable, LeavesItsOwnResultUnchanged) {
   const Row& row = GetParam();
-  if (!row.stable) GTEST_SKIP() << "a second run changes this result";
   const std::string result = JoinLines(row.out);
-  EXPECT_EQ(CLiteral(Beautify(result, row.settings)), CLiteral(result));
-  EXPECT_EQ(CLiteral(OracleBeautify(result, row.settings)), CLiteral(result));
+  const std::string again = JoinLines(row.rerun.value_or(row.out));
+  EXPECT_EQ(CLiteral(Beautify(result, row.settings)), CLiteral(again));
+  EXPECT_EQ(CLiteral(OracleBeautify(result, row.settings)), CLiteral(again));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BeautifyTable, ::testing::ValuesIn(kRows),
