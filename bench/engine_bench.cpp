@@ -45,9 +45,10 @@ void RunBeautify(benchmark::State& state, const std::string& document) {
     return;
   }
   const quellin::BeautifySettings settings;
+  std::string result;  // kept from run to run, as a tool formatting many files would
   for (auto _ : state) {
-    std::string result = quellin::Beautify(document, settings);
-    benchmark::DoNotOptimize(result);
+    quellin::Beautify(document, settings, {}, result);
+    benchmark::DoNotOptimize(result.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(document.size()));

@@ -1,7 +1,6 @@
 #include "beautify.h"
 
-#include <cstring>
-
+#include "byte_scan.h"
 #include "delimiter_split.h"
 #include "indentation.h"
 #include "output_shields.h"
@@ -14,20 +13,18 @@ namespace {
 
 std::string_view UpToFirstNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
+constexpr ByteMarks<2, 0, 0> kLineBreaks = {{'\r', '\n'}, {}, {}};
+
 // Calls take(line) for every line of a text: breaks are CR LF, lone CR or lone LF.
 template <typename Take>
 void ForEachLine(std::string_view text, Take take) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  while (at < end) {
-    const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
-    const char* line_end = lf == nullptr ? end : lf;
-    const char* cr = static_cast<const char*>(std::memchr(at, '\r', line_end - at));
-    if (cr != nullptr) line_end = cr;
-    take(std::string_view(at, line_end - at));
-    at = line_end;
-    if (at < end && *at == '\r') ++at;
-    if (at < end && *at == '\n') ++at;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = NextMarked(text, at, kLineBreaks);
+    take(text.substr(at, end - at));
+    at = end;
+    if (at < text.size() && text[at] == '\r') ++at;
+    if (at < text.size() && text[at] == '\n') ++at;
   }
 }
 
@@ -50,15 +47,15 @@ void Report(const StatusSink& status, const char* text) {
 
 // Every step works line by line once the shields are planned, so the steps run as one chain
 // over the document: each line goes through Step 1, 2, 3 and 6 in turn.
-std::string Beautify(std::string_view text, const BeautifySettings& settings,
-                     const StatusSink& status) {
+void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
+              std::string& result) {
   Report(status, "Working: Step 1");
   text = UpToFirstNul(text);
   ShieldPlanner shields(text);
 
-  std::string out;
-  out.reserve(text.size() + text.size() / 8 + 64);
-  Restoring restoring(shields.Kinds(), out);
+  result.clear();
+  result.reserve(text.size() + text.size() / 8 + 64);
+  Restoring restoring(shields.Kinds(), result);
   IndentationPass indentation(IndentOptionsOf(settings), settings.keywords,
                               !shields.KeepsScriptOpening(), restoring);
   DelimiterSplit split(indentation);
@@ -67,7 +64,13 @@ std::string Beautify(std::string_view text, const BeautifySettings& settings,
   Report(status, "Working: Step 3");
   ForEachLine(text, [&](std::string_view line) { even_out.Line(line); });
   Report(status, "Working: Step 6");
-  return out;
+}
+
+std::string Beautify(std::string_view text, const BeautifySettings& settings,
+                     const StatusSink& status) {
+  std::string result;
+  Beautify(text, settings, status, result);
+  return result;
 }
 
 void BeautifyLines(BeautifyHost& host, LineList& lines) {

@@ -32,6 +32,11 @@ using StatusSink = std::function<void(const std::string&)>;
 std::string Beautify(std::string_view text, const BeautifySettings& settings,
                      const StatusSink& status = {});
 
+// The same, replacing the content of result. A caller that keeps the string from run to run
+// keeps its memory too, and one that reserves it may choose how that memory is provided.
+void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
+              std::string& result);
+
 // What a window (or any other caller) offers a run.
 class BeautifyHost {
  public:

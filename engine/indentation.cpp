@@ -1,7 +1,6 @@
 #include "indentation.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +33,13 @@ std::vector<std::string> ScriptEntries(const KeywordLists& lists) {
 }
 
 bool Bit(std::uint64_t set, std::size_t index) { return (set >> index) & 1; }
+
+// Few bits are ever set, and this needs no processor support for a population count.
+int CountBits(std::uint64_t set) {
+  int count = 0;
+  for (; set != 0; set &= set - 1) ++count;
+  return count;
+}
 
 std::uint64_t LowBits(std::size_t count) {
   return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
@@ -128,10 +134,10 @@ void IndentationPass::ScriptLine(std::string_view line) {
   }
   if (!options_.doscript) held = 0;
   if (signature.starts_with(kDo) || signature.starts_with(kLoop)) held &= ~loop_conditions_;
-  script_level_ -= std::popcount(held & outdents_);
+  script_level_ -= CountBits(held & outdents_);
   if (Bit(held, end_if_bit_) && signature.starts_with(kIf)) ++script_level_;
   Emit(line);
-  script_level_ += std::popcount(Openings(held));
+  script_level_ += CountBits(Openings(held));
   if (script_level_ < -2) script_level_ = 0;
 }
 
@@ -149,9 +155,9 @@ void IndentationPass::HtmlLine(std::string_view line) {
   }
   const std::string_view signature =
       CodeSignature(line.substr(0, CommentStart(line)), signature_buffer_);
-  html_level_ -= std::popcount(html_closing_.Find(signature));
+  html_level_ -= CountBits(html_closing_.Find(signature));
   Emit(line);
-  html_level_ += std::popcount(html_opening_.Find(signature));
+  html_level_ += CountBits(html_opening_.Find(signature));
 }
 
 // The HTML half, then the script half; each half is at most one unit string long.

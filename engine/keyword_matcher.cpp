@@ -1,77 +1,87 @@
 #include "keyword_matcher.h"
 
-#include <array>
 #include <deque>
 #include <stdexcept>
 
 namespace quellin {
+
+namespace {
+
+struct Trie {
+  std::vector<std::vector<int>> edges;  // -1 where there is no edge
+  std::vector<std::uint64_t> ends;      // the entries that end at each state
+};
+
+}  // namespace
 
 KeywordMatcher::KeywordMatcher(const std::vector<std::string>& entries) : byte_class_(256, 0) {
   if (entries.size() > kMaxEntries) {
     throw std::length_error("keyword list holds " + std::to_string(entries.size()) +
                             " entries; at most " + std::to_string(kMaxEntries) + " are matched");
   }
+  std::size_t classes = 1;
   for (const std::string& entry : entries) {
     for (const char c : entry) {
       std::uint8_t& cls = byte_class_[static_cast<unsigned char>(c)];
-      if (cls == 0) cls = static_cast<std::uint8_t>(class_count_++);
+      if (cls == 0) cls = static_cast<std::uint8_t>(classes++);
     }
   }
-  // The trie of all entries; -1 where it has no edge.
-  std::vector<std::vector<int>> edges{std::vector<int>(class_count_, -1)};
-  found_.assign(1, 0);
+  Trie trie{{std::vector<int>(classes, -1)}, {0}};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].empty()) continue;
     int state = 0;
     for (const char c : entries[i]) {
-      const std::uint8_t cls = byte_class_[static_cast<unsigned char>(c)];
-      if (edges[state][cls] < 0) {
-        edges[state][cls] = static_cast<int>(edges.size());
-        edges.emplace_back(class_count_, -1);
-        found_.push_back(0);
+      int& edge = trie.edges[state][byte_class_[static_cast<unsigned char>(c)]];
+      if (edge < 0) {
+        edge = static_cast<int>(trie.edges.size());
+        trie.edges.emplace_back(classes, -1);
+        trie.ends.push_back(0);
       }
-      state = edges[state][cls];
+      state = trie.edges[state][byte_class_[static_cast<unsigned char>(c)]];
     }
-    found_[state] |= std::uint64_t{1} << i;
+    trie.ends[state] |= std::uint64_t{1} << i;
   }
-  if (edges.size() > 65535) throw std::length_error("keyword lists too long to match");
-  // Breadth first, every missing edge borrows the edge of the longest proper suffix.
-  next_.assign(edges.size() * class_count_, 0);
-  std::vector<int> suffix(edges.size(), 0);
+  const std::size_t states = trie.edges.size();
+  if (states * classes > kRowMask) throw std::length_error("keyword entries too long to match");
+
+  // Breadth first, every state learns what its longest proper suffix found, and every missing
+  // edge borrows the edge of that suffix.
+  std::vector<int> next(states * classes, 0);
+  std::vector<int> suffix(states, 0);
   std::deque<int> queue;
-  for (std::size_t cls = 0; cls < class_count_; ++cls) {
-    const int child = edges[0][cls];
-    if (child > 0) {
-      next_[cls] = static_cast<std::uint16_t>(child);
-      queue.push_back(child);
+  for (std::size_t cls = 0; cls < classes; ++cls) {
+    if (trie.edges[0][cls] > 0) {
+      next[cls] = trie.edges[0][cls];
+      queue.push_back(trie.edges[0][cls]);
     }
   }
   while (!queue.empty()) {
     const int state = queue.front();
     queue.pop_front();
-    found_[state] |= found_[suffix[state]];
-    for (std::size_t cls = 0; cls < class_count_; ++cls) {
-      const int child = edges[state][cls];
-      const std::uint16_t borrowed = next_[suffix[state] * class_count_ + cls];
-      if (child < 0) {
-        next_[state * class_count_ + cls] = borrowed;
-      } else {
-        next_[state * class_count_ + cls] = static_cast<std::uint16_t>(child);
+    trie.ends[state] |= trie.ends[suffix[state]];
+    for (std::size_t cls = 0; cls < classes; ++cls) {
+      const int child = trie.edges[state][cls];
+      const int borrowed = next[suffix[state] * classes + cls];
+      next[state * classes + cls] = child < 0 ? borrowed : child;
+      if (child >= 0) {
         suffix[child] = borrowed;
         queue.push_back(child);
       }
     }
   }
-}
 
-std::uint64_t KeywordMatcher::Find(std::string_view text) const {
-  std::uint64_t held = 0;
-  std::size_t state = 0;
-  for (const char c : text) {
-    state = next_[state * class_count_ + byte_class_[static_cast<unsigned char>(c)]];
-    held |= found_[state];
+  found_.assign(1, 0);
+  std::vector<std::uint32_t> found_index(states, 0);
+  for (std::size_t state = 0; state < states; ++state) {
+    if (trie.ends[state] == 0) continue;
+    found_index[state] = static_cast<std::uint32_t>(found_.size());
+    found_.push_back(trie.ends[state]);
   }
-  return held;
+  steps_.resize(next.size());
+  for (std::size_t i = 0; i < next.size(); ++i) {
+    const int target = next[i];
+    steps_[i] = static_cast<std::uint32_t>(target * classes) | (found_index[target] << kRowBits);
+  }
 }
 
 }  // namespace quellin

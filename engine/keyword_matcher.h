@@ -18,13 +18,26 @@ class KeywordMatcher {
   explicit KeywordMatcher(const std::vector<std::string>& entries);
 
   // Bit i is set when entries[i] occurs in text.
-  std::uint64_t Find(std::string_view text) const;
+  std::uint64_t Find(std::string_view text) const {
+    std::uint64_t held = 0;
+    std::uint32_t row = 0;
+    for (const char c : text) {
+      const std::uint32_t step = steps_[row + byte_class_[static_cast<unsigned char>(c)]];
+      row = step & kRowMask;
+      if (step > kRowMask) held |= found_[step >> kRowBits];
+    }
+    return held;
+  }
 
  private:
+  // A step holds the offset of the next state's row and, above it, the index of the
+  // entries found on arriving there (0: none).
+  static constexpr unsigned kRowBits = 20;
+  static constexpr std::uint32_t kRowMask = (std::uint32_t{1} << kRowBits) - 1;
+
   std::vector<std::uint8_t> byte_class_;  // 256 entries; class 0 is any byte no entry holds
-  std::size_t class_count_ = 1;
-  std::vector<std::uint16_t> next_;       // state * class_count_ + class -> state
-  std::vector<std::uint64_t> found_;      // per state: the entries that end there
+  std::vector<std::uint32_t> steps_;      // row of a state + class of a byte -> step
+  std::vector<std::uint64_t> found_;      // distinct sets of entries found, [0] empty
 };
 
 }  // namespace quellin
