@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QFontDatabase>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include "command_error.h"
@@ -14,30 +13,37 @@ namespace {
 
 constexpr QChar kCr = u'\r';
 constexpr QChar kLf = u'\n';
-const QString kCrLf = QStringLiteral("\r\n");
 
 QStringView UpToFirstNul(QStringView text) {
   const qsizetype nul = text.indexOf(QChar(u'\0'));
   return nul < 0 ? text : text.first(nul);
 }
 
+// Every CR LF, lone CR and lone LF made a single LF.
+QString WithLfBreaks(QStringView text) {
+  QString result(text.size(), Qt::Uninitialized);
+  QChar* out = result.data();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != kCr) {
+      *out++ = text[i];
+      continue;
+    }
+    *out++ = kLf;
+    if (i + 1 < text.size() && text[i + 1] == kLf) ++i;
+  }
+  result.truncate(out - result.data());
+  return result;
+}
+
 }  // namespace
 
-QString WithCrLfBreaks(QStringView text) {
-  QString result;
-  result.reserve(text.size() + text.size() / 16);
+qsizetype CrLfSize(QStringView text) {
+  qsizetype size = text.size();
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == kCr) {
-      result += kCrLf;
-      if (i + 1 < text.size() && text[i + 1] == kLf) ++i;
-    } else if (c == kLf) {
-      result += kCrLf;
-    } else {
-      result += c;
-    }
+    if (text[i] == kLf && (i == 0 || text[i - 1] != kCr)) ++size;
+    if (text[i] == kCr && (i + 1 == text.size() || text[i + 1] != kLf)) ++size;
   }
-  return result;
+  return size;
 }
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
@@ -49,28 +55,52 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-QString MemoEdit::ReadText() const {
+QString MemoEdit::DocumentText() const {
   // toPlainText() would turn no-break spaces into blanks; the raw text keeps every
   // character and separates the lines by paragraph separators.
   QString text = document()->toRawText();
-  return text.replace(QChar::ParagraphSeparator, kCrLf);
+  return text.replace(QChar::ParagraphSeparator, kLf);
+}
+
+QString MemoEdit::ReadText() const {
+  const QString text = document()->toRawText();
+  QString result(CrLfSizeOfText(), Qt::Uninitialized);
+  QChar* out = result.data();
+  for (const QChar c : text) {
+    if (c == QChar::ParagraphSeparator) {
+      *out++ = kCr;
+      *out++ = kLf;
+    } else {
+      *out++ = c;
+    }
+  }
+  return result;
+}
+
+qsizetype MemoEdit::CrLfSizeOfText() const {
+  // Every block but the last ends in a line break, which the CR LF text holds twice.
+  const QTextDocument* doc = document();
+  return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+void MemoEdit::CheckFits(qsizetype crlf_size) const {
+  if (crlf_size > capacity_) throw CommandError(kMemoCapacityMessage);
 }
 
 void MemoEdit::SetText(const QString& text) {
-  const QString normalised = WithCrLfBreaks(UpToFirstNul(text));
-  if (normalised == ReadText()) return;
-  if (normalised.size() > capacity_) throw CommandError(kMemoCapacityMessage);
-  // A cursor edit rather than setPlainText(), which would wipe the undo history.
+  const QString lines = WithLfBreaks(UpToFirstNul(text));
+  if (lines.size() == document()->characterCount() - 1 && lines == DocumentText()) return;
+  CheckFits(lines.size() + lines.count(kLf));
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);
-  cursor.insertText(normalised);
+  // A cursor edit rather than setPlainText(), which would wipe the undo history.
+  cursor.insertText(lines);
 }
 
 void MemoEdit::InsertFirstLine(const QString& line) {
-  const QString inserted = line + kCrLf;
-  CheckFits(inserted);
+  const QString inserted = line + kLf;
+  CheckFits(CrLfSizeOfText() + CrLfSize(inserted));
   QTextCursor cursor(document());
-  cursor.movePosition(QTextCursor::Start);
   cursor.insertText(inserted);
 }
 
@@ -80,11 +110,14 @@ void MemoEdit::ClearText() {
   cursor.removeSelectedText();
 }
 
-void MemoEdit::CheckFits(QStringView text) const {
-  // Every block but the last ends in a line break, which the CR LF text holds twice.
-  const QTextDocument* doc = document();
-  const qsizetype current = doc->characterCount() - 1 + doc->blockCount() - 1;
-  if (current + WithCrLfBreaks(text).size() > capacity_) throw CommandError(kMemoCapacityMessage);
+void MemoEdit::PasteText(const QString& text) {
+  QTextCursor cursor = textCursor();
+  const QString selected = cursor.selectedText();
+  CheckFits(CrLfSizeOfText() - selected.size() - selected.count(QChar::ParagraphSeparator) +
+            CrLfSize(text));
+  cursor.insertText(WithLfBreaks(text));
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 MemoEdit::UndoStep::UndoStep(MemoEdit& memo) : cursor_(memo.document()) {

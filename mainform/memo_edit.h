@@ -10,8 +10,8 @@ namespace quellin {
 
 inline const QString kMemoCapacityMessage = QStringLiteral("Text überschreitet Memo-Kapazität");
 
-// The text with every CR LF kept and every other CR or LF made a CR LF.
-QString WithCrLfBreaks(QStringView text);
+// The size of text once every line break in it is a CR LF.
+qsizetype CrLfSize(QStringView text);
 
 class MemoEdit : public QPlainTextEdit {
   Q_OBJECT
@@ -33,8 +33,12 @@ class MemoEdit : public QPlainTextEdit {
   void InsertFirstLine(const QString& line);
   // Empties the editor; unlike clear(), the user can undo it.
   void ClearText();
-  // Throws CommandError(kMemoCapacityMessage) when text would not fit after insertion.
-  void CheckFits(QStringView text) const;
+  // What the control's own paste does with text: it goes in at the caret, in place of
+  // the selection. Throws like SetText when the result would not fit.
+  void PasteText(const QString& text);
+  // Throws CommandError(kMemoCapacityMessage) when a text of crlf_size characters
+  // would not fit.
+  void CheckFits(qsizetype crlf_size) const;
 
   // Makes every edit while it lives one step of the undo history.
   class UndoStep {
@@ -53,6 +57,10 @@ class MemoEdit : public QPlainTextEdit {
   void dragEnterEvent(QDragEnterEvent* event) override;
 
  private:
+  // The text with LF line breaks: the form the document takes fastest.
+  QString DocumentText() const;
+  qsizetype CrLfSizeOfText() const;
+
   qsizetype capacity_ = kDefaultCapacity;
 };
 

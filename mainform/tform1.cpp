@@ -192,7 +192,7 @@ void TForm1::paste() {
 }
 
 void TForm1::dobeautify() {
-  RunCommand([this] { BeautifyEditor(); });
+  RunCommand([this] { BeautifyText(Memo1->ReadText()); });
 }
 
 void TForm1::copyit() {
@@ -201,8 +201,16 @@ void TForm1::copyit() {
 
 void TForm1::BitBtn1Click() {
   RunCommand([this] {
-    PasteClipboard();
-    BeautifyEditor();
+    // The pasted text goes to the run straight from the clipboard, so that the editor
+    // takes a large document once instead of twice. If the run fails, the editor
+    // shows the pasted text, as after "P&aste".
+    const QString pasted = ClipboardText();
+    try {
+      BeautifyText(pasted);
+    } catch (...) {
+      Memo1->SetText(pasted);
+      throw;
+    }
     CopyEditor();
   });
 }
@@ -238,15 +246,22 @@ void TForm1::SelectIndentItem(QAction* item) {
 void TForm1::PasteClipboard() {
   Memo1->ClearText();
   ShowStatus("Working: Getting data from clipboard");
-  Memo1->CheckFits(QGuiApplication::clipboard()->text());
-  Memo1->paste();
+  Memo1->PasteText(QGuiApplication::clipboard()->text());
   ShowStatus("");
 }
 
-void TForm1::BeautifyEditor() {
+QString TForm1::ClipboardText() {
+  ShowStatus("Working: Getting data from clipboard");
+  const QString text = QGuiApplication::clipboard()->text();
+  Memo1->CheckFits(CrLfSize(text));
+  ShowStatus("");
+  return text;
+}
+
+void TForm1::BeautifyText(const QString& text) {
   ShowStatus("Working: starting...");
   LineList lines;
-  lines.SetText(Memo1->ReadText().toStdString());
+  lines.SetText(text.toStdString());
   Memo1->hide();
   {
     const auto show_again = qScopeGuard([this] { Memo1->show(); });

@@ -76,7 +76,10 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   // Runs one command; an error ends it and is shown in the error box.
   void RunCommand(const std::function<void()>& command);
   void PasteClipboard();
-  void BeautifyEditor();
+  // What "P&aste" would put into the editor, without putting it there.
+  QString ClipboardText();
+  // Beautifies text into the editor, stamped, as one undo step.
+  void BeautifyText(const QString& text);
   void CopyEditor();
   void BeautifyFiles(const QStringList& files);
   void SelectIndentItem(QAction* item);

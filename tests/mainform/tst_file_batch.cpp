@@ -35,7 +35,7 @@ struct FixedHost : BeautifyHost {
 QString ExpectedEditor(const QString& text) {
   FixedHost host;
   LineList lines;
-  lines.SetText(WithCrLfBreaks(text).toStdString());
+  lines.SetText(text.toStdString());
   BeautifyLines(host, lines);
   return ExpectedStamp() + "\r\n" + QString::fromStdString(lines.Text());
 }

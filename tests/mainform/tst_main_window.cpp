@@ -25,7 +25,7 @@ QString ExpectedResult(const QString& text, BeautifySettings settings = {}) {
   FixedHost host;
   host.settings = settings;
   LineList lines;
-  lines.SetText(WithCrLfBreaks(text).toStdString());
+  lines.SetText(text.toStdString());
   BeautifyLines(host, lines);
   return ExpectedStamp() + "\r\n" + QString::fromStdString(lines.Text());
 }
@@ -285,8 +285,8 @@ class MainWindowTest : public QObject {
     Window window;
     QVERIFY(window.Show());
     window.memo().SetCapacity(text.size() + 5);
-    window.memo().SetText(text);
     Clipboard().setText(text);
+    window.memo().SetText(command == "BitBtn1" ? "earlier" : text);
     bool editor_shown_with_error = false;
     window.dialogs().on_error = [&] { editor_shown_with_error = window.memo().isVisible(); };
 
@@ -297,7 +297,7 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(window.dialogs().errors, QStringList{"Text überschreitet Memo-Kapazität."});
     QVERIFY(editor_shown_with_error);
-    QCOMPARE(window.memo().ReadText(), text);
+    QCOMPARE(window.memo().ReadText(), text);  // as it was pasted
     QCOMPARE(window.form().windowTitle(), QString("Quellin V1.0"));
     QCOMPARE(Clipboard().text(), text);
   }
@@ -337,12 +337,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.memo().ReadText(), ExpectedStamp(date_time) + "\r\n");
   }
 
+  void undoBringsBackTheTextBeforeBeautify_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Beautify") << "Beautify1";
+    QTest::newRow("Beautify Clipboard") << "BitBtn1";
+  }
+
   void undoBringsBackTheTextBeforeBeautify() {
+    QFETCH(QString, command);
     Window window;
     QVERIFY(window.Show());
     window.memo().SetText("<%if a then\nb\nend if%>");
+    Clipboard().setText("<%c%>");
     const QString before = window.memo().ReadText();
-    window.Trigger("Beautify1");
+    if (command == "BitBtn1") {
+      window.Click("BitBtn1");
+    } else {
+      window.Trigger("Beautify1");
+    }
     QVERIFY(window.memo().ReadText() != before);
     QTest::keyClick(&window.memo(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window.memo().ReadText(), before);
