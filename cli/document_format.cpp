@@ -2,6 +2,7 @@
 
 #include "beautify.h"
 #include "input_encoding.h"
+#include "large_buffer.h"
 #include "stamp_comment.h"
 #include "stamp_locale.h"
 
@@ -40,7 +41,9 @@ FormattedDocument FormatDocument(std::string_view bytes, const CliOptions& optio
   const BeautifySettings settings = SettingsFor(document.text, options);
   FormattedDocument result;
   result.bom = document.bom;
-  result.body = Beautify(document.text, settings);
+  // Room for the usual growth by indentation; a larger result grows the string as needed.
+  ReserveLarge(result.body, document.text.size() + document.text.size() / 4 + 4096);
+  Beautify(document.text, settings, {}, result.body);
   // Stamped after the run, so the stamp carries the time the run ended.
   if (options.stamp) result.stamp_line = StampLineNow(settings.encoding) + "\r\n";
   return result;

@@ -1,12 +1,12 @@
 #include "file_io.h"
 
+#include "large_buffer.h"
+
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 namespace quellin::cli {
@@ -38,19 +38,9 @@ class FileDescriptor {
   int fd_;
 };
 
-// Sizes an empty buffer for a file of known size. Fresh memory is slow to touch page by page
-// (zero-filling and reading a 64 MB file took several times as long as with huge pages), so
-// a large buffer asks for huge pages before its first byte is written; the system may decline.
+// Sizes an empty buffer for a file of known size.
 void SizeForFile(std::string& buffer, std::size_t size) {
-  constexpr std::size_t kHugePage = 2 << 20;
-  buffer.reserve(size);
-  if (size >= kHugePage) {
-    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
-    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + buffer.capacity()) & ~(page - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  }
+  ReserveLarge(buffer, size);
   buffer.resize(size);
 }
 
