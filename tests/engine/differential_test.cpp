@@ -32,12 +32,12 @@ void CompareDocuments(int count, Make make) {
 
 TEST(Differential, TrickyDocumentsMatchTheOracle) {
   DocumentMaker maker(20240611);
-  CompareDocuments(3000, [&] { return maker.Tricky(60); });
+  CompareDocuments(6000, [&] { return maker.Tricky(60); });
 }
 
 TEST(Differential, DamagedPagesMatchTheOracle) {
   DocumentMaker maker(7);
-  CompareDocuments(256, [&] { return maker.DamagedPage(); });
+  CompareDocuments(512, [&] { return maker.DamagedPage(); });
 }
 
 TEST(Differential, LineRoutinesMatchTheOracle) {
