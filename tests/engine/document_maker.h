@@ -1,5 +1,5 @@
 // Documents for the differential tests, built from a fixed rng start value: random
-// arrangements of the bytes and words the run treats specially, and a realistic page with
+// arrangements of the bytes and words the run singles out, and a realistic page with
 // random damage.
 #pragma once
 
