@@ -70,17 +70,12 @@ KeywordMatcher::KeywordMatcher(const std::vector<std::string>& entries) : byte_c
     }
   }
 
-  found_.assign(1, 0);
-  std::vector<std::uint32_t> found_index(states, 0);
-  for (std::size_t state = 0; state < states; ++state) {
-    if (trie.ends[state] == 0) continue;
-    found_index[state] = static_cast<std::uint32_t>(found_.size());
-    found_.push_back(trie.ends[state]);
-  }
+  classes_ = static_cast<std::uint32_t>(classes);
+  found_ = std::move(trie.ends);
   steps_.resize(next.size());
   for (std::size_t i = 0; i < next.size(); ++i) {
     const int target = next[i];
-    steps_[i] = static_cast<std::uint32_t>(target * classes) | (found_index[target] << kRowBits);
+    steps_[i] = static_cast<std::uint16_t>(target * classes) | (found_[target] ? kFoundFlag : 0);
   }
 }
 

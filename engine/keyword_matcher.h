@@ -22,22 +22,23 @@ class KeywordMatcher {
     std::uint64_t held = 0;
     std::uint32_t row = 0;
     for (const char c : text) {
-      const std::uint32_t step = steps_[row + byte_class_[static_cast<unsigned char>(c)]];
+      const std::uint16_t step = steps_[row + byte_class_[static_cast<unsigned char>(c)]];
       row = step & kRowMask;
-      if (step > kRowMask) held |= found_[step >> kRowBits];
+      if (step & kFoundFlag) held |= found_[row / classes_];
     }
     return held;
   }
 
  private:
-  // A step holds the offset of the next state's row and, above it, the index of the
-  // entries found on arriving there (0: none).
-  static constexpr unsigned kRowBits = 20;
-  static constexpr std::uint32_t kRowMask = (std::uint32_t{1} << kRowBits) - 1;
+  // A step holds the offset of the next state's row, and a flag when entries end at that
+  // state. Two bytes a step keep the table small enough to stay in the fastest cache.
+  static constexpr std::uint16_t kFoundFlag = 0x8000;
+  static constexpr std::uint16_t kRowMask = 0x7FFF;
 
   std::vector<std::uint8_t> byte_class_;  // 256 entries; class 0 is any byte no entry holds
-  std::vector<std::uint32_t> steps_;      // row of a state + class of a byte -> step
-  std::vector<std::uint64_t> found_;      // distinct sets of entries found, [0] empty
+  std::uint32_t classes_ = 1;
+  std::vector<std::uint16_t> steps_;      // row of a state + class of a byte -> step
+  std::vector<std::uint64_t> found_;      // per state: the entries that end there
 };
 
 }  // namespace quellin
