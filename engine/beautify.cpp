@@ -13,14 +13,14 @@ namespace {
 
 std::string_view UpToFirstNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-constexpr ByteMarks<2, 0, 0> kLineBreaks = {{'\r', '\n'}, {}, {}};
+constexpr ByteMarks<2, 0, 0> kLineBreaks({'\r', '\n'}, {}, {});
 
 // Calls take(line) for every line of a text: breaks are CR LF, lone CR or lone LF.
 template <typename Take>
 void ForEachLine(std::string_view text, Take take) {
   std::size_t at = 0;
   while (at < text.size()) {
-    const std::size_t end = NextMarked(text, at, kLineBreaks);
+    const std::size_t end = kLineBreaks.NextIn(text, at);
     take(text.substr(at, end - at));
     at = end;
     if (at < text.size() && text[at] == '\r') ++at;

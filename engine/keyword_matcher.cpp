@@ -71,6 +71,8 @@ KeywordMatcher::KeywordMatcher(const std::vector<std::string>& entries) : byte_c
   }
 
   classes_ = static_cast<std::uint32_t>(classes);
+  stays_at_start_.resize(256);
+  for (int c = 0; c < 256; ++c) stays_at_start_[c] = next[byte_class_[c]] == 0;
   found_ = std::move(trie.ends);
   steps_.resize(next.size());
   for (std::size_t i = 0; i < next.size(); ++i) {

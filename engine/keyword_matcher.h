@@ -21,8 +21,13 @@ class KeywordMatcher {
   std::uint64_t Find(std::string_view text) const {
     std::uint64_t held = 0;
     std::uint32_t row = 0;
-    for (const char c : text) {
-      const std::uint16_t step = steps_[row + byte_class_[static_cast<unsigned char>(c)]];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      // Most bytes start no entry: in the start state they are passed over without a step.
+      if (row == 0) {
+        while (i < text.size() && stays_at_start_[static_cast<unsigned char>(text[i])]) ++i;
+        if (i == text.size()) break;
+      }
+      const std::uint16_t step = steps_[row + byte_class_[static_cast<unsigned char>(text[i])]];
       row = step & kRowMask;
       if (step & kFoundFlag) held |= found_[row / classes_];
     }
@@ -36,6 +41,7 @@ class KeywordMatcher {
   static constexpr std::uint16_t kRowMask = 0x7FFF;
 
   std::vector<std::uint8_t> byte_class_;  // 256 entries; class 0 is any byte no entry holds
+  std::vector<std::uint8_t> stays_at_start_;  // 256 entries, 1 for a byte that starts nothing
   std::uint32_t classes_ = 1;
   std::vector<std::uint16_t> steps_;      // row of a state + class of a byte -> step
   std::vector<std::uint64_t> found_;      // per state: the entries that end there

@@ -9,7 +9,7 @@ namespace quellin {
 namespace {
 
 // Quotes, shields, and an "e" that may start "endif".
-constexpr ByteMarks<2, 2, 2> kSpecial = {{'"', kShield}, {'e', 'E'}, {'n', 'N'}};
+constexpr ByteMarks<2, 2, 2> kSpecial({'"', kShield}, {'e', 'E'}, {'n', 'N'});
 
 // "endif" in any case, as a word of its own. Lines are whole words' boundaries: a line
 // stands between a line break or indentation and a line break or " end if".
@@ -31,7 +31,7 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
   out_ += prefix;
   std::size_t at = 0;
   while (at < line.size()) {
-    const std::size_t plain = NextMarked(line, at, kSpecial);
+    const std::size_t plain = kSpecial.NextIn(line, at);
     out_.append(line, at, plain - at);
     if (plain == line.size()) break;
     at = Special(line, plain);

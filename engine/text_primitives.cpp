@@ -149,14 +149,14 @@ std::string ReplaceOutsideQuotes(std::string_view text, std::string_view find,
 namespace {
 
 // Quotes, apostrophes, and an "r" that may start "REM".
-constexpr ByteMarks<2, 2, 2> kCommentBytes = {{'"', '\''}, {'R', 'r'}, {'E', 'e'}};
+constexpr ByteMarks<2, 2, 2> kCommentBytes({'"', '\''}, {'R', 'r'}, {'E', 'e'});
 
 }  // namespace
 
 std::size_t CommentStart(std::string_view line) {
   bool quoted = false;
-  for (std::size_t i = NextMarked(line, 0, kCommentBytes); i < line.size();
-       i = NextMarked(line, i + 1, kCommentBytes)) {
+  for (std::size_t i = kCommentBytes.NextIn(line, 0); i < line.size();
+       i = kCommentBytes.NextIn(line, i + 1)) {
     const char c = line[i];
     if (c == '"') {
       quoted = !quoted;
@@ -179,6 +179,15 @@ constexpr std::array<unsigned char, 256> MakeFormBytes() {
 
 constexpr std::array<unsigned char, 256> kFormBytes = MakeFormBytes();
 
+constexpr std::array<bool, 256> MakeFormSpecial() {
+  std::array<bool, 256> special{};
+  for (const unsigned char c : {'"', '<', '>'}) special[c] = true;
+  return special;
+}
+
+// Quotes, and the angle brackets a signature sets apart.
+constexpr std::array<bool, 256> kFormSpecial = MakeFormSpecial();
+
 // Writes the keyword form of comment-free code at out, which has room for 4 bytes per byte
 // of code, and returns the end of what it wrote. String literals vanish with both their
 // quotes; an unpaired quote is dropped and the form of the code before it is written twice,
@@ -188,18 +197,24 @@ char* WriteForm(std::string_view code, bool spaced_brackets, char* const out) {
   char* write = out;
   for (std::size_t i = 0; i < code.size(); ++i) {
     const char c = code[i];
-    if (c == '"') {
+    if (!kFormSpecial[static_cast<unsigned char>(c)]) {
+      *write++ = static_cast<char>(kFormBytes[static_cast<unsigned char>(c)]);
+    } else if (c == '"') {
       const std::size_t close = code.find('"', i + 1);
       if (close != std::string_view::npos) {
         i = close;
       } else {
         write = std::copy(out, write, write);
       }
-      continue;
+    } else if (!spaced_brackets) {
+      *write++ = c;
+    } else if (c == '<') {
+      *write++ = kBoundary;
+      *write++ = c;
+    } else {
+      *write++ = c;
+      *write++ = kBoundary;
     }
-    if (spaced_brackets && c == '<') *write++ = kBoundary;
-    *write++ = static_cast<char>(kFormBytes[static_cast<unsigned char>(c)]);
-    if (spaced_brackets && c == '>') *write++ = kBoundary;
   }
   return write;
 }

@@ -12,7 +12,7 @@ constexpr std::string_view kUtf8Boundary = "\xC2\xB3";
 // Where something may happen: brackets, quotes, TABs, a blank before more white space, and
 // boundary marks.
 constexpr ByteMarks<5, 1, 2> SpecialBytes(char boundary_lead) {
-  return {{'<', '%', '"', '\t', boundary_lead}, {' '}, {' ', '\t'}};
+  return ByteMarks<5, 1, 2>({'<', '%', '"', '\t', boundary_lead}, {' '}, {' ', '\t'});
 }
 
 constexpr ByteMarks<5, 1, 2> kSpecial1252 = SpecialBytes('\xB3');
@@ -28,14 +28,17 @@ EvenOut::EvenOut(ShieldPlanner& shields, Encoding encoding, LineSink& next)
 
 void EvenOut::Line(std::string_view line) {
   line = Trim(line);
-  line_.clear();
+  std::size_t plain = special_.NextIn(line, 0);
+  if (plain == line.size()) {
+    next_.Line(line);  // nothing to change
+    return;
+  }
   line_.reserve(line.size());
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const std::size_t plain = NextMarked(line, at, special_);
+  line_.assign(line, 0, plain);
+  while (plain < line.size()) {
+    std::size_t at = Special(line, plain);
+    plain = special_.NextIn(line, at);
     line_.append(line, at, plain - at);
-    if (plain == line.size()) break;
-    at = Special(line, plain);
   }
   next_.Line(line_);
 }
