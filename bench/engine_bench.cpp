@@ -45,7 +45,9 @@ void RunBeautify(benchmark::State& state, const std::string& document) {
     return;
   }
   const quellin::BeautifySettings settings;
-  std::string result;  // kept from run to run, as a tool formatting many files would
+  // Kept from run to run, as a tool formatting many files would keep it: the figures are
+  // those of the run, not of the system handing out fresh memory.
+  static std::string result;
   for (auto _ : state) {
     quellin::Beautify(document, settings, {}, result);
     benchmark::DoNotOptimize(result.data());
