@@ -83,7 +83,9 @@ void BM_OneLine64MB(benchmark::State& state) {
 }
 BENCHMARK(BM_OneLine64MB)->Unit(benchmark::kMillisecond);
 
-void BM_NestedIfs200k(benchmark::State& state) { RunBeautify(state, NestedIfs(200 * 1000)); }
+void BM_NestedIfs200k(benchmark::State& state) {
+  RunBeautify(state, NestedIfs(200 * 1000));
+}
 BENCHMARK(BM_NestedIfs200k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

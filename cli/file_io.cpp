@@ -1,13 +1,13 @@
 #include "file_io.h"
 
-#include "large_buffer.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "large_buffer.h"
 
 namespace quellin::cli {
 

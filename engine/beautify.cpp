@@ -11,7 +11,9 @@ namespace quellin {
 
 namespace {
 
-std::string_view UpToFirstNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view UpToFirstNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
 
 constexpr ByteMarks<2, 0, 0> kLineBreaks({'\r', '\n'}, {}, {});
 

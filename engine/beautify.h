@@ -15,10 +15,10 @@ enum class Encoding { Windows1252, Utf8 };
 // Everything a run reads from its host. The defaults are the program's start-up
 // settings: two blanks per level, VBScript indentation on, HTML indentation off.
 struct BeautifySettings {
-  bool sp2 = true;   // "2 Spaces Per Level"
-  bool sp3 = false;  // "3 Spaces Per Level"
-  bool tab1 = false; // "1 Tab Per Level"
-  bool tab2 = false; // "2 Tabs Per Level"
+  bool sp2 = true;    // "2 Spaces Per Level"
+  bool sp3 = false;   // "3 Spaces Per Level"
+  bool tab1 = false;  // "1 Tab Per Level"
+  bool tab2 = false;  // "2 Tabs Per Level"
   bool dohtml = false;
   bool doscript = true;
   KeywordLists keywords = NormalisedKeywordLists();  // in comparison form

@@ -34,7 +34,8 @@ void DelimiterSplit::PeelOpenings(std::string_view piece, Stage next) {
 // A line split at its closing delimiters may end in "<%" again: that moves on as above.
 void DelimiterSplit::SplitClosings(std::string_view piece) {
   std::size_t at = 0;
-  for (std::size_t close; (close = piece.find("%>", at)) != std::string_view::npos; at = close + 2) {
+  for (std::size_t close; (close = piece.find("%>", at)) != std::string_view::npos;
+       at = close + 2) {
     PeelOpenings(piece.substr(at, close - at), &DelimiterSplit::Emit);
     Emit("%>");
   }

@@ -10,29 +10,34 @@ namespace quellin {
 
 namespace {
 
-constexpr std::string_view kIf = "\xB3IF\xB3";
-constexpr std::string_view kEndIf = "\xB3" "END\xB3IF";
-constexpr std::string_view kDo = "\xB3" "DO\xB3";
-constexpr std::string_view kLoop = "\xB3LOOP\xB3";
+// "\263" is the boundary mark, byte 0xB3.
+constexpr std::string_view kIf = "\263IF\263";
+constexpr std::string_view kEndIf = "\263END\263IF";
+constexpr std::string_view kDo = "\263DO\263";
+constexpr std::string_view kLoop = "\263LOOP\263";
 
 // A prefix half is cut from 129 blanks or 80 TABs.
-std::size_t UnitLength(char unit) { return unit == '\t' ? 80 : 129; }
+std::size_t UnitLength(char unit) {
+  return unit == '\t' ? 80 : 129;
+}
 
 // On a Do or Loop line, While and Until belong to the loop and move no level on their own.
 bool IsLoopCondition(std::string_view entry) {
-  return entry == "\xB3WHILE\xB3" || entry == "\xB3UNTIL\xB3" || entry == "\xB3LOOP\xB3WHILE\xB3";
+  return entry == "\263WHILE\263" || entry == "\263UNTIL\263" || entry == "\263LOOP\263WHILE\263";
 }
 
 std::vector<std::string> ScriptEntries(const KeywordLists& lists) {
   std::vector<std::string> entries = lists.outdent;
   entries.insert(entries.end(), lists.indent.begin(), lists.indent.end());
-  for (const std::string& entry : lists.indent) entries.push_back("\xB3" "END" + entry);
-  for (const std::string& entry : lists.indent) entries.push_back("\xB3" "EXIT" + entry);
+  for (const std::string& entry : lists.indent) entries.push_back("\263END" + entry);
+  for (const std::string& entry : lists.indent) entries.push_back("\263EXIT" + entry);
   entries.emplace_back(kEndIf);
   return entries;
 }
 
-bool Bit(std::uint64_t set, std::size_t index) { return (set >> index) & 1; }
+bool Bit(std::uint64_t set, std::size_t index) {
+  return (set >> index) & 1;
+}
 
 // Few bits are ever set, and this needs no processor support for a population count.
 int CountBits(std::uint64_t set) {
@@ -47,7 +52,7 @@ std::uint64_t LowBits(std::size_t count) {
 
 // "Then" closes the signature as a word of its own: a block If.
 bool EndsWithThen(std::string_view signature) {
-  constexpr std::string_view kThen = "THEN\xB3";
+  constexpr std::string_view kThen = "THEN\263";
   if (signature.size() < kThen.size() + 1 || !signature.ends_with(kThen)) return false;
   return !IsWordByte(static_cast<unsigned char>(signature[signature.size() - kThen.size() - 1]));
 }

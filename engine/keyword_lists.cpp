@@ -21,16 +21,16 @@ void Normalise(std::vector<std::string>& list) {
 
 }  // namespace
 
+// "\263" is the boundary mark, byte 0xB3.
 KeywordLists StoredKeywordLists() {
   return {
-      .indent = {"\xB3" "for\xB3", "\xB3" "if\xB3", "\xB3" "else\xB3", "\xB3REPEAT\xB3",
-                 "\xB3" "DO\xB3", "\xB3" "FUNCTION\xB3", "\xB3SELECT\xB3", "\xB3SUB\xB3",
-                 "\xB3WHILE\xB3", "\xB3WITH\xB3", "\xB3" "CLASS\xB3", "\xB3PROPERTY\xB3",
-                 "\xB3" "ELSEIF\xB3"},
-      .outdent = {"\xB3next\xB3", "\xB3" "else\xB3", "\xB3WEND\xB3", "\xB3UNTIL\xB3",
-                  "\xB3LOOP\xB3", "\xB3" "end\xB3", "\xB3loop\xB3while\xB3", "\xB3" "ELSEIF\xB3"},
-      .indent2 = {"\xB3<html", "\xB3<body", "\xB3<table", "\xB3<tr", "\xB3<td", "\xB3<font"},
-      .outdent2 = {"\xB3</html", "\xB3</body", "\xB3</table", "\xB3</tr", "\xB3</td", "\xB3</font"},
+      .indent = {"\263for\263", "\263if\263", "\263else\263", "\263REPEAT\263", "\263DO\263",
+                 "\263FUNCTION\263", "\263SELECT\263", "\263SUB\263", "\263WHILE\263",
+                 "\263WITH\263", "\263CLASS\263", "\263PROPERTY\263", "\263ELSEIF\263"},
+      .outdent = {"\263next\263", "\263else\263", "\263WEND\263", "\263UNTIL\263", "\263LOOP\263",
+                  "\263end\263", "\263loop\263while\263", "\263ELSEIF\263"},
+      .indent2 = {"\263<html", "\263<body", "\263<table", "\263<tr", "\263<td", "\263<font"},
+      .outdent2 = {"\263</html", "\263</body", "\263</table", "\263</tr", "\263</td", "\263</font"},
   };
 }
 

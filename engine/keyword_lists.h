@@ -7,9 +7,9 @@
 namespace quellin {
 
 struct KeywordLists {
-  std::vector<std::string> indent;    // a script line holding one raises the level after it
-  std::vector<std::string> outdent;   // a script line holding one lowers the level before it
-  std::vector<std::string> indent2;   // the same for HTML lines
+  std::vector<std::string> indent;   // a script line holding one raises the level after it
+  std::vector<std::string> outdent;  // a script line holding one lowers the level before it
+  std::vector<std::string> indent2;  // the same for HTML lines
   std::vector<std::string> outdent2;
 };
 

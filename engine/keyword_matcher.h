@@ -40,11 +40,11 @@ class KeywordMatcher {
   static constexpr std::uint16_t kFoundFlag = 0x8000;
   static constexpr std::uint16_t kRowMask = 0x7FFF;
 
-  std::vector<std::uint8_t> byte_class_;  // 256 entries; class 0 is any byte no entry holds
+  std::vector<std::uint8_t> byte_class_;      // 256 entries; class 0 is any byte no entry holds
   std::vector<std::uint8_t> stays_at_start_;  // 256 entries, 1 for a byte that starts nothing
   std::uint32_t classes_ = 1;
-  std::vector<std::uint16_t> steps_;      // row of a state + class of a byte -> step
-  std::vector<std::uint64_t> found_;      // per state: the entries that end there
+  std::vector<std::uint16_t> steps_;  // row of a state + class of a byte -> step
+  std::vector<std::uint64_t> found_;  // per state: the entries that end there
 };
 
 }  // namespace quellin

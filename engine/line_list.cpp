@@ -26,9 +26,13 @@ void LineList::Insert(int index, std::string line) {
   lines_.insert(lines_.begin() + index, std::move(line));
 }
 
-void LineList::Add(std::string line) { lines_.push_back(std::move(line)); }
+void LineList::Add(std::string line) {
+  lines_.push_back(std::move(line));
+}
 
-void LineList::Clear() { lines_.clear(); }
+void LineList::Clear() {
+  lines_.clear();
+}
 
 std::string LineList::Text() const {
   std::size_t size = 0;

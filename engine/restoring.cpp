@@ -21,7 +21,8 @@ bool IsEndifAt(std::string_view line, std::size_t at) {
   }
   const bool word_before = at > 0 && IsWordByte(static_cast<unsigned char>(line[at - 1]));
   const std::size_t after = at + kEndif.size();
-  const bool word_after = after < line.size() && IsWordByte(static_cast<unsigned char>(line[after]));
+  const bool word_after =
+      after < line.size() && IsWordByte(static_cast<unsigned char>(line[after]));
   return !word_before && !word_after;
 }
 

@@ -1,9 +1,9 @@
 #include "text_primitives.h"
 
-#include "byte_scan.h"
-
 #include <algorithm>
 #include <array>
+
+#include "byte_scan.h"
 
 namespace quellin {
 
@@ -102,7 +102,9 @@ void AppendReplaced(std::string& out, std::string_view text, std::string_view up
 
 }  // namespace
 
-unsigned char UpperByte(unsigned char c) { return kUpper[c]; }
+unsigned char UpperByte(unsigned char c) {
+  return kUpper[c];
+}
 
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
@@ -160,7 +162,8 @@ std::size_t CommentStart(std::string_view line) {
     const char c = line[i];
     if (c == '"') {
       quoted = !quoted;
-    } else if (!quoted && (c == '\'' || (EqualsUpper(line, i, "REM") && IsWholeWordAt(line, i, 3)))) {
+    } else if (!quoted &&
+               (c == '\'' || (EqualsUpper(line, i, "REM") && IsWholeWordAt(line, i, 3)))) {
       return i;
     }
   }
