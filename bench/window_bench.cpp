@@ -1,7 +1,8 @@
 // "Beautify Clipboard" on a large document in the real main window, offscreen: the time
 // from the click to the result on the clipboard, as a user waits for it.
 //
-// Reads $QUELLIN_BENCH_DATA/typical-10.asp (make_inputs.sh writes it); skipped without it.
+// Reads $QUELLIN_BENCH_DATA/typical-10.asp and short-10.asp (make_inputs.sh writes them);
+// skipped without them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,8 +22,8 @@ QString ReadDocument(const char* name) {
   return QString::fromUtf8(file.readAll());
 }
 
-void BM_BeautifyClipboard10MB(benchmark::State& state) {
-  const QString document = ReadDocument("typical-10.asp");
+void BeautifyClipboard(benchmark::State& state, const char* name) {
+  const QString document = ReadDocument(name);
   if (document.isEmpty()) {
     state.SkipWithError("no input: run bench/make_inputs.sh and set QUELLIN_BENCH_DATA");
     return;
@@ -40,7 +41,17 @@ void BM_BeautifyClipboard10MB(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * document.size());
 }
+
+void BM_BeautifyClipboard10MB(benchmark::State& state) {
+  BeautifyClipboard(state, "typical-10.asp");
+}
 BENCHMARK(BM_BeautifyClipboard10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Very short lines: the editor's cost grows with the number of lines.
+void BM_BeautifyClipboard10MBShortLines(benchmark::State& state) {
+  BeautifyClipboard(state, "short-10.asp");
+}
+BENCHMARK(BM_BeautifyClipboard10MBShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
