@@ -72,15 +72,15 @@ std::size_t CodeEnd(std::string_view line, std::size_t comment) {
 IndentationPass::IndentationPass(const IndentOptions& options, const KeywordLists& lists,
                                  bool starts_in_script, IndentedLineSink& next)
     : options_(options),
+      script_(ScriptEntries(lists)),
       outdent_count_(lists.outdent.size()),
       indent_count_(lists.indent.size()),
-      script_(ScriptEntries(lists)),
+      outdents_(LowBits(outdent_count_)),
+      end_if_bit_(outdent_count_ + 3 * indent_count_),
       html_closing_(lists.outdent2),
       html_opening_(lists.indent2),
       prefix_unit_(2 * UnitLength(options.unit), options.unit),
       in_script_(starts_in_script),
-      outdents_(LowBits(outdent_count_)),
-      end_if_bit_(outdent_count_ + 3 * indent_count_),
       next_(next) {
   std::size_t index = 0;
   for (const auto* list : {&lists.outdent, &lists.indent}) {

@@ -34,10 +34,14 @@ class IndentationPass : public LineSink {
   void Emit(std::string_view line);
 
   IndentOptions options_;
+  // The script entries in the order the matcher reports them: outdent, indent,
+  // "End " + indent, "Exit " + indent, "End If".
+  KeywordMatcher script_;
   std::size_t outdent_count_;
   std::size_t indent_count_;
+  std::uint64_t outdents_;
+  std::size_t end_if_bit_;
   std::uint64_t loop_conditions_ = 0;  // outdent and indent entries that belong to a loop
-  KeywordMatcher script_;  // outdent, indent, "End " + indent, "Exit " + indent, "End If"
   KeywordMatcher html_closing_;
   KeywordMatcher html_opening_;
   std::string prefix_unit_;  // enough units for both halves of the longest prefix
@@ -46,8 +50,6 @@ class IndentationPass : public LineSink {
   int script_level_ = 0;
   std::string signature_buffer_;
   std::string closed_;
-  std::uint64_t outdents_;
-  std::size_t end_if_bit_;
   IndentedLineSink& next_;
 };
 
