@@ -12,10 +12,7 @@ bool TakesValue(std::string_view name) {
 }
 
 void SetIndent(BeautifySettings& settings, bool tabs, int width) {
-  settings.sp2 = !tabs && width == 2;
-  settings.sp3 = !tabs && width == 3;
-  settings.tab1 = tabs && width == 1;
-  settings.tab2 = tabs && width == 2;
+  settings.indent = {tabs ? IndentUnit::Tab : IndentUnit::Blank, width};
 }
 
 // Applies one option with its value; returns an error message, empty on success.

@@ -1,5 +1,8 @@
 #include "beautify.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "byte_scan.h"
 #include "delimiter_split.h"
 #include "indentation.h"
@@ -32,10 +35,8 @@ void ForEachLine(std::string_view text, Take take) {
 
 IndentOptions IndentOptionsOf(const BeautifySettings& settings) {
   IndentOptions options;
-  options.unit = settings.tab1 || settings.tab2 ? '\t' : ' ';
-  options.width = 1;
-  if (settings.tab2 || settings.sp2) options.width = 2;
-  if (settings.sp3) options.width = 3;
+  options.unit = settings.indent.unit == IndentUnit::Tab ? '\t' : ' ';
+  options.width = settings.indent.width;
   options.dohtml = settings.dohtml;
   options.doscript = settings.doscript;
   return options;
@@ -45,18 +46,30 @@ void Report(const StatusSink& status, const char* text) {
   if (status) status(text);
 }
 
-}  // namespace
+// A piece of the result is handed to a sink once it holds this much: large enough that the
+// sink's cost per call does not matter, small enough to stay in the cache.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
-// Every step works line by line once the shields are planned, so the steps run as one chain
-// over the document: each line goes through Step 1, 2, 3 and 6 in turn.
-void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
-              std::string& result) {
+void CheckIndent(const IndentStyle& indent) {
+  const int most = indent.unit == IndentUnit::Tab ? IndentStyle::kMaxTabs : IndentStyle::kMaxBlanks;
+  if (indent.width < 1 || indent.width > most) {
+    throw std::invalid_argument("indent width " + std::to_string(indent.width) + " is outside 1.." +
+                                std::to_string(most));
+  }
+}
+
+// Every stage works line by line once the shields are planned, so the stages run as one
+// chain over the document: each line is evened out, split at its delimiters, indented and
+// restored in turn. With a sink, result holds only the piece not yet handed on.
+void Run(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
+         std::string& result, const ResultSink* sink) {
+  CheckIndent(settings.indent);
   Report(status, "Working: Step 1");
   text = UpToFirstNul(text);
   ShieldPlanner shields(text);
 
   result.clear();
-  result.reserve(text.size() + text.size() / 8 + 64);
+  result.reserve(sink ? kPieceSize + kPieceSize / 4 : text.size() + text.size() / 8 + 64);
   Restoring restoring(shields.Kinds(), result);
   IndentationPass indentation(IndentOptionsOf(settings), settings.keywords,
                               !shields.KeepsScriptOpening(), restoring);
@@ -64,8 +77,28 @@ void Beautify(std::string_view text, const BeautifySettings& settings, const Sta
   EvenOut even_out(shields, settings.encoding, split);
   Report(status, "Working: Step 2");
   Report(status, "Working: Step 3");
-  ForEachLine(text, [&](std::string_view line) { even_out.Line(line); });
+  ForEachLine(text, [&](std::string_view line) {
+    even_out.Line(line);
+    if (sink && result.size() >= kPieceSize) {
+      (*sink)(result);
+      result.clear();
+    }
+  });
+  if (sink && !result.empty()) (*sink)(result);
   Report(status, "Working: Step 6");
+}
+
+}  // namespace
+
+void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
+              std::string& result) {
+  Run(text, settings, status, result, nullptr);
+}
+
+void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
+              const ResultSink& sink) {
+  std::string piece;
+  Run(text, settings, status, piece, &sink);
 }
 
 std::string Beautify(std::string_view text, const BeautifySettings& settings,

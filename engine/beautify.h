@@ -12,15 +12,29 @@ namespace quellin {
 
 enum class Encoding { Windows1252, Utf8 };
 
+enum class IndentUnit { Blank, Tab };
+
+// One indentation level: width units of one kind. Prefixes are cut from 129 blanks or 80
+// TABs, so deep levels stop growing there.
+struct IndentStyle {
+  static constexpr int kMaxBlanks = 8;
+  static constexpr int kMaxTabs = 2;
+  IndentUnit unit = IndentUnit::Blank;
+  int width = 2;
+  bool operator==(const IndentStyle&) const = default;
+};
+
+// How a document is read. Asp: HTML with script between "<%" and "%>". VBScript: script
+// throughout, delimiters are plain text. Auto: VBScript when the document holds no "<%".
+enum class DocumentKind { Auto, Asp, VBScript };
+
 // Everything a run reads from its host. The defaults are the program's start-up
 // settings: two blanks per level, VBScript indentation on, HTML indentation off.
 struct BeautifySettings {
-  bool sp2 = true;    // "2 Spaces Per Level"
-  bool sp3 = false;   // "3 Spaces Per Level"
-  bool tab1 = false;  // "1 Tab Per Level"
-  bool tab2 = false;  // "2 Tabs Per Level"
+  IndentStyle indent = {};
   bool dohtml = false;
   bool doscript = true;
+  DocumentKind kind = DocumentKind::Auto;
   KeywordLists keywords = NormalisedKeywordLists();  // in comparison form
   Encoding encoding = Encoding::Windows1252;
 };
@@ -36,6 +50,15 @@ std::string Beautify(std::string_view text, const BeautifySettings& settings,
 // keeps its memory too, and one that reserves it may choose how that memory is provided.
 void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
               std::string& result);
+
+// Receives the result in pieces, in document order, each a run of whole lines. A sink may
+// throw to stop the run, for example once the result outgrows what its reader can take.
+using ResultSink = std::function<void(std::string_view piece)>;
+
+// The same, handing the result on in pieces as lines are finished, so that no caller needs
+// memory for all of it.
+void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
+              const ResultSink& sink);
 
 // What a window (or any other caller) offers a run.
 class BeautifyHost {

@@ -159,16 +159,22 @@ void TForm1::FormCreate() {
 
 BeautifySettings TForm1::RunSettings() const {
   BeautifySettings settings;
-  settings.sp2 = sp2->isChecked();
-  settings.sp3 = sp3->isChecked();
-  settings.tab1 = tab1->isChecked();
-  settings.tab2 = tab2->isChecked();
+  settings.indent = IndentStyleOfMenu();
   settings.dohtml = dohtml->isChecked();
   settings.doscript = doscript->isChecked();
   settings.keywords = keywords_;
   // The editor holds Unicode; the run gets it as UTF-8 so that no character is lost.
   settings.encoding = Encoding::Utf8;
   return settings;
+}
+
+// The checked one of the five indent items; one blank per level where none is checked.
+IndentStyle TForm1::IndentStyleOfMenu() const {
+  if (tab1->isChecked()) return {IndentUnit::Tab, 1};
+  if (tab2->isChecked()) return {IndentUnit::Tab, 2};
+  if (sp2->isChecked()) return {IndentUnit::Blank, 2};
+  if (sp3->isChecked()) return {IndentUnit::Blank, 3};
+  return {IndentUnit::Blank, 1};
 }
 
 void TForm1::ShowStatus(const std::string& text) {

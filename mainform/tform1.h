@@ -32,6 +32,7 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   ~TForm1() override;
 
   BeautifySettings RunSettings() const override;
+  IndentStyle IndentStyleOfMenu() const;
   void ShowStatus(const std::string& text) override;
 
   MemoEdit& Editor() const { return *Memo1; }

@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "beautify.h"
@@ -31,10 +33,10 @@ void PrintTo(const Row& row, std::ostream* out) {
   *out << row.name;
 }
 
-const BeautifySettings kOneBlank{.sp2 = false};
-const BeautifySettings kThreeBlanks{.sp2 = false, .sp3 = true};
-const BeautifySettings kOneTab{.sp2 = false, .tab1 = true};
-const BeautifySettings kTwoTabs{.sp2 = false, .tab2 = true};
+const BeautifySettings kOneBlank{.indent = {IndentUnit::Blank, 1}};
+const BeautifySettings kThreeBlanks{.indent = {IndentUnit::Blank, 3}};
+const BeautifySettings kOneTab{.indent = {IndentUnit::Tab, 1}};
+const BeautifySettings kTwoTabs{.indent = {IndentUnit::Tab, 2}};
 const BeautifySettings kHtml{.dohtml = true};
 const BeautifySettings kNoScript{.doscript = false};
 const BeautifySettings kUtf8{.encoding = Encoding::Utf8};
@@ -231,7 +233,7 @@ TEST(BeautifyPrefix, HtmlAndScriptHalvesAdd) {
   for (int i = 0; i < 45; ++i) in.push_back("For i = 1 To 2");
   in.push_back("x");
   const std::string result =
-      Beautify(JoinLines(in), BeautifySettings{.sp2 = false, .sp3 = true, .dohtml = true});
+      Beautify(JoinLines(in), BeautifySettings{.indent = {IndentUnit::Blank, 3}, .dohtml = true});
   EXPECT_TRUE(result.ends_with("\r\n" + std::string(258, ' ') + "x\r\n"));
 }
 
@@ -246,6 +248,43 @@ TEST(BeautifyStatus, ReportsTheFourStepsInOrder) {
     EXPECT_EQ(engine_texts, steps);
     EXPECT_EQ(oracle_texts, steps);
   }
+}
+
+TEST(BeautifyPieces, PiecesAreWholeLinesThatMakeTheResult) {
+  std::string input;
+  while (input.size() < 3'000'000)
+    input += "<%\nFor i = 1 To 2\nx   = \"a  b\"\nNext\n%>\n<p>   t</p>\n";
+  std::vector<std::string> pieces;
+  Beautify(input, {}, {}, [&](std::string_view piece) { pieces.emplace_back(piece); });
+  ASSERT_GT(pieces.size(), 1u);
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    EXPECT_TRUE(piece.ends_with("\r\n"));
+    joined += piece;
+  }
+  EXPECT_EQ(joined, Beautify(input, {}));
+}
+
+TEST(BeautifyPieces, ASinkThatThrowsStopsTheRun) {
+  std::string input;
+  while (input.size() < 3'000'000) input += "<p>a</p>\n";
+  int calls = 0;
+  const auto refuse = [&](std::string_view) {
+    ++calls;
+    throw std::length_error("too long");
+  };
+  EXPECT_THROW(Beautify(input, {}, {}, refuse), std::length_error);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(BeautifySettingsCheck, IndentWidthOutsideItsRangeIsRefused) {
+  for (const IndentStyle style :
+       {IndentStyle{IndentUnit::Blank, 0}, IndentStyle{IndentUnit::Blank, 9},
+        IndentStyle{IndentUnit::Tab, 3}}) {
+    EXPECT_THROW(Beautify("x", BeautifySettings{.indent = style}), std::invalid_argument);
+  }
+  EXPECT_EQ(Beautify("<%\nIf a Then\nb\nEnd If\n%>", {.indent = {IndentUnit::Blank, 8}}),
+            JoinLines({"", "<%", "If a Then", "        b", "End If", "%>"}));
 }
 
 class RecordingHost : public BeautifyHost {

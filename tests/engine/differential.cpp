@@ -10,20 +10,21 @@ namespace quellin::testing {
 
 BeautifySettings SettingsNumber(int number) {
   BeautifySettings settings;
-  settings.sp2 = number & 1;
-  settings.sp3 = number & 2;
-  settings.tab1 = number & 4;
-  settings.tab2 = number & 8;
-  settings.dohtml = number & 16;
-  settings.doscript = !(number & 32);
-  settings.encoding = (number & 64) ? Encoding::Utf8 : Encoding::Windows1252;
+  // The indent styles: 1 to 8 blanks, 1 or 2 TABs.
+  const int style = number % 10;
+  settings.indent = style < 8 ? IndentStyle{IndentUnit::Blank, style + 1}
+                              : IndentStyle{IndentUnit::Tab, style - 7};
+  number /= 10;
+  settings.dohtml = number & 1;
+  settings.doscript = !(number & 2);
+  settings.encoding = (number & 4) ? Encoding::Utf8 : Encoding::Windows1252;
   return settings;
 }
 
 std::string Describe(const BeautifySettings& s) {
   auto flag = [](const char* name, bool on) { return std::string(name) + (on ? "=1 " : "=0 "); };
-  return flag("sp2", s.sp2) + flag("sp3", s.sp3) + flag("tab1", s.tab1) + flag("tab2", s.tab2) +
-         flag("dohtml", s.dohtml) + flag("doscript", s.doscript) +
+  return (s.indent.unit == IndentUnit::Tab ? "tabs=" : "blanks=") + std::to_string(s.indent.width) +
+         " " + flag("dohtml", s.dohtml) + flag("doscript", s.doscript) +
          (s.encoding == Encoding::Utf8 ? "utf-8" : "windows-1252");
 }
 

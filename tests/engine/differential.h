@@ -10,7 +10,8 @@
 
 namespace quellin::testing {
 
-// The 128 combinations of the six settings and the encoding, by number.
+// The combinations of indent style, the two toggles and the encoding, by number.
+constexpr int kSettingsCombinations = 10 * 8;
 BeautifySettings SettingsNumber(int number);
 std::string Describe(const BeautifySettings& settings);
 

@@ -14,7 +14,7 @@
 namespace quellin::testing {
 namespace {
 
-constexpr int kSettingsCount = 128;
+constexpr int kSettingsCount = kSettingsCombinations;
 constexpr int kReportLimit = 3;
 
 template <typename Make>

@@ -238,10 +238,12 @@ class MainWindowTest : public QObject {
     QFETCH(int, unit);
     const QString text = kScript + "<table>\n<tr>\n<td>x</td>\n</tr>\n</table>\n";
     BeautifySettings settings;
-    settings.sp2 = unit == 1;
-    settings.sp3 = unit == 2;
-    settings.tab1 = unit == 3;
-    settings.tab2 = unit == 4;
+    const IndentStyle styles[] = {{IndentUnit::Blank, 1},
+                                  {IndentUnit::Blank, 2},
+                                  {IndentUnit::Blank, 3},
+                                  {IndentUnit::Tab, 1},
+                                  {IndentUnit::Tab, 2}};
+    settings.indent = styles[unit];
     settings.dohtml = dohtml;
     settings.doscript = doscript;
 

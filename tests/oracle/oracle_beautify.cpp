@@ -113,11 +113,8 @@ bool BeginsWith(const Units& s, std::string_view head) {
 class IndentationPass {
  public:
   explicit IndentationPass(const BeautifySettings& s) : settings_(s) {
-    bool tabs = s.tab1 || s.tab2;
-    unit_ = tabs ? Units(80, '\t') : Units(129, ' ');
-    width_ = 1;
-    if (s.tab2 || s.sp2) width_ = 2;
-    if (s.sp3) width_ = 3;
+    unit_ = s.indent.unit == IndentUnit::Tab ? Units(80, '\t') : Units(129, ' ');
+    width_ = s.indent.width;
   }
 
   void Run(UnitLineList& list) {
