@@ -1,10 +1,13 @@
-// The editor Memo1: a plain text control that speaks CR LF text.
+// The editor Memo1: a code editor that colours ASP pages and speaks CR LF text.
 #pragma once
 
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
+
 #include <QString>
 #include <QStringView>
-#include <QTextCursor>
+#include <string_view>
+
+class QsciLexerHTML;
 
 namespace quellin {
 
@@ -13,7 +16,10 @@ inline const QString kMemoCapacityMessage = QStringLiteral("Text überschreitet 
 // The size of text once every line break in it is a CR LF.
 qsizetype CrLfSize(QStringView text);
 
-class MemoEdit : public QPlainTextEdit {
+// The number of UTF-16 units the UTF-8 text takes as a QString.
+qsizetype Utf16Size(std::string_view utf8);
+
+class MemoEdit : public QsciScintilla {
   Q_OBJECT
  public:
   // Characters (UTF-16 units) of CR LF text, CR LF counting two: 64 Mi.
@@ -26,12 +32,16 @@ class MemoEdit : public QPlainTextEdit {
 
   // The whole text, every line break as CR LF.
   QString ReadText() const;
+  // The same as the control holds it, in UTF-8; valid until the text next changes.
+  std::string_view Utf8Text() const;
   // Replaces the whole text by text up to its first NUL, line breaks made CR LF.
   // Throws CommandError(kMemoCapacityMessage) and keeps the text when it does not fit.
   void SetText(const QString& text);
+  // The same for UTF-8 text whose line breaks are all CR LF already.
+  void SetUtf8Text(std::string_view crlf_text);
   // Puts line and CR LF before the first character.
   void InsertFirstLine(const QString& line);
-  // Empties the editor; unlike clear(), the user can undo it.
+  // Empties the editor; the user can undo it.
   void ClearText();
   // What the control's own paste does with text: it goes in at the caret, in place of
   // the selection. Throws like SetText when the result would not fit.
@@ -39,17 +49,19 @@ class MemoEdit : public QPlainTextEdit {
   // Throws CommandError(kMemoCapacityMessage) when a text of crlf_size characters
   // would not fit.
   void CheckFits(qsizetype crlf_size) const;
+  // Puts the caret at the start of the selection, selecting nothing, and scrolls it into view.
+  void CollapseSelectionToStart();
 
   // Makes every edit while it lives one step of the undo history.
   class UndoStep {
    public:
-    explicit UndoStep(MemoEdit& memo);
-    ~UndoStep();
+    explicit UndoStep(MemoEdit& memo) : memo_(memo) { memo_.beginUndoAction(); }
+    ~UndoStep() { memo_.endUndoAction(); }
     UndoStep(const UndoStep&) = delete;
     UndoStep& operator=(const UndoStep&) = delete;
 
    private:
-    QTextCursor cursor_;
+    MemoEdit& memo_;
   };
 
  protected:
@@ -57,10 +69,15 @@ class MemoEdit : public QPlainTextEdit {
   void dragEnterEvent(QDragEnterEvent* event) override;
 
  private:
-  // The text with LF line breaks: the form the document takes fastest.
-  QString DocumentText() const;
-  qsizetype CrLfSizeOfText() const;
+  void SetUpLexer();
+  void FitLineNumberMargin();
+  // The text's size in characters, as ReadText() would give it.
+  qsizetype TextSize() const;
+  // Replaces the characters from start to end by CR LF UTF-8 text.
+  void Replace(qsizetype start, qsizetype end, std::string_view crlf_text);
 
+  QsciLexerHTML* lexer_ = nullptr;
+  int line_number_digits_ = 0;
   qsizetype capacity_ = kDefaultCapacity;
 };
 

@@ -13,8 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "command_error.h"
 #include "file_batch.h"
-#include "line_list.h"
 #include "memo_edit.h"
 #include "splash.h"
 #include "stamp_text.h"
@@ -198,7 +198,7 @@ void TForm1::paste() {
 }
 
 void TForm1::dobeautify() {
-  RunCommand([this] { BeautifyText(Memo1->ReadText()); });
+  RunCommand([this] { BeautifyEditor(); });
 }
 
 void TForm1::copyit() {
@@ -207,16 +207,8 @@ void TForm1::copyit() {
 
 void TForm1::BitBtn1Click() {
   RunCommand([this] {
-    // The pasted text goes to the run straight from the clipboard, so that the editor
-    // takes a large document once instead of twice. If the run fails, the editor
-    // shows the pasted text, as after "P&aste".
-    const QString pasted = ClipboardText();
-    try {
-      BeautifyText(pasted);
-    } catch (...) {
-      Memo1->SetText(pasted);
-      throw;
-    }
+    PasteClipboard();
+    BeautifyEditor();
     CopyEditor();
   });
 }
@@ -250,43 +242,53 @@ void TForm1::SelectIndentItem(QAction* item) {
 }
 
 void TForm1::PasteClipboard() {
+  const QString text = ClipboardText();
+  // Clearing and pasting are one undo step, as a paste over the whole text would be.
+  const MemoEdit::UndoStep step(*Memo1);
   Memo1->ClearText();
   ShowStatus("Working: Getting data from clipboard");
-  Memo1->PasteText(QGuiApplication::clipboard()->text());
+  Memo1->PasteText(text);
   ShowStatus("");
 }
 
 QString TForm1::ClipboardText() {
-  ShowStatus("Working: Getting data from clipboard");
   const QString text = QGuiApplication::clipboard()->text();
-  Memo1->CheckFits(CrLfSize(text));
-  ShowStatus("");
+  if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0) {
+    throw CommandError(
+        QStringLiteral("The clipboard holds no plain text: a NUL character at offset %1").arg(nul));
+  }
   return text;
 }
 
-void TForm1::BeautifyText(const QString& text) {
+void TForm1::BeautifyEditor() {
   ShowStatus("Working: starting...");
-  LineList lines;
-  lines.SetText(text.toStdString());
+  const std::string_view text = Memo1->Utf8Text();
   Memo1->hide();
   {
     const auto show_again = qScopeGuard([this] { Memo1->show(); });
-    BeautifyLines(*this, lines);
+    const EditorResult result = BeautifyForEditor(text);
+    const QString stamp = StampLine();
+    Memo1->CheckFits(result.Size() + CrLfSize(stamp) + 2);
     // One undo step takes the editor back to the text before the command.
     const MemoEdit::UndoStep step(*Memo1);
-    Memo1->SetText(QString::fromStdString(lines.Text()));
-    Memo1->InsertFirstLine(StampLine());
+    Memo1->SetUtf8Text(result.Text());
+    Memo1->InsertFirstLine(stamp);
   }
   Memo1->setFocus();
+}
+
+EditorResult TForm1::BeautifyForEditor(std::string_view text) {
+  EditorResult result(Memo1->Capacity());
+  Beautify(
+      text, RunSettings(), [this](const std::string& status) { ShowStatus(status); },
+      [&result](std::string_view piece) { result.Add(piece); });
+  return result;
 }
 
 void TForm1::CopyEditor() {
   Memo1->selectAll();
   QGuiApplication::clipboard()->setText(Memo1->ReadText());
-  QTextCursor cursor = Memo1->textCursor();
-  cursor.setPosition(cursor.selectionStart());
-  Memo1->setTextCursor(cursor);
-  Memo1->ensureCursorVisible();
+  Memo1->CollapseSelectionToStart();
   ShowStatus("");
   setWindowTitle(QStringLiteral("Quellin"));
   Memo1->setFocus();

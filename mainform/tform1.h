@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "beautify.h"
+#include "editor_result.h"
 #include "keyword_lists.h"
 #include "user_dialogs.h"
 
@@ -77,10 +79,11 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   // Runs one command; an error ends it and is shown in the error box.
   void RunCommand(const std::function<void()>& command);
   void PasteClipboard();
-  // What "P&aste" would put into the editor, without putting it there.
+  // The clipboard's plain text; throws CommandError when it holds a NUL character.
   QString ClipboardText();
-  // Beautifies text into the editor, stamped, as one undo step.
-  void BeautifyText(const QString& text);
+  // Beautifies the editor's text in place, stamped, as one undo step.
+  void BeautifyEditor();
+  EditorResult BeautifyForEditor(std::string_view text);
   void CopyEditor();
   void BeautifyFiles(const QStringList& files);
   void SelectIndentItem(QAction* item);

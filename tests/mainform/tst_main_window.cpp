@@ -1,4 +1,6 @@
 // The main window's commands, settings, status line, stamp and error box, driven by objectName.
+#include <Qsci/qscilexerhtml.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -88,10 +90,52 @@ class MainWindowTest : public QObject {
     for (const char* name : {"dohtml", "doscript", "sp1", "sp2", "sp3", "tab1", "tab2"}) {
       QCOMPARE(window.Checked(name), checked_at_start.contains(name));
     }
-    QCOMPARE(window.memo().lineWrapMode(), QPlainTextEdit::NoWrap);
-    const QFontMetrics metrics(window.memo().font());
-    QCOMPARE(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
     QVERIFY(window.memo().Capacity() >= 64 * 1024 * 1024);
+  }
+
+  void editorIsACodeEditor() {
+    Window window;
+    MemoEdit& memo = window.memo();
+    QCOMPARE(memo.wrapMode(), QsciScintilla::WrapNone);
+    QCOMPARE(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo.eolMode(), QsciScintilla::EolWindows);
+    QVERIFY(memo.marginLineNumbers(0));
+    auto* lexer = qobject_cast<QsciLexerHTML*>(memo.lexer());
+    QVERIFY(lexer);
+    for (int style : {int(QsciLexerHTML::Default), int(QsciLexerHTML::Tag),
+                      int(QsciLexerHTML::ASPVBScriptKeyword), int(QsciLexerHTML::ASPVBScriptString),
+                      int(QsciLexerHTML::ASPVBScriptComment)}) {
+      const QFont font = lexer->font(style);
+      QCOMPARE(font.pointSize(), 9);
+      const QFontMetrics metrics(font);
+      QCOMPARE(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
+    }
+  }
+
+  // Script between the delimiters is coloured as VBScript, the page around it as HTML.
+  void editorColoursAspPages() {
+    Window window;
+    MemoEdit& memo = window.memo();
+    memo.SetText("<p>\n<%\nIf a Then\nb = \"x\"\nEnd If\n%>\n");
+    memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    const auto style_at = [&](const char* word) {
+      const long at = long(memo.Utf8Text().find(word));
+      return int(memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, at));
+    };
+    QCOMPARE(style_at("p>"), int(QsciLexerHTML::Tag));
+    QCOMPARE(style_at("If"), int(QsciLexerHTML::ASPVBScriptKeyword));
+    QCOMPARE(style_at("\"x\""), int(QsciLexerHTML::ASPVBScriptString));
+  }
+
+  void lineNumberMarginGrowsWithTheText() {
+    Window window;
+    MemoEdit& memo = window.memo();
+    memo.SetText("one line");
+    const int narrow = memo.marginWidth(0);
+    QVERIFY(narrow > 0);
+    memo.SetText(QString("x\n").repeated(123456));
+    QVERIFY(memo.marginWidth(0) > narrow);
   }
 
   void beautifyClipboard_data() {
@@ -120,8 +164,11 @@ class MainWindowTest : public QObject {
     QVERIFY(editor.endsWith("\r\n"));
     QCOMPARE(Clipboard().text(), editor);
     QCOMPARE(window.form().windowTitle(), QString("Quellin"));
-    QVERIFY(!window.memo().textCursor().hasSelection());
-    QCOMPARE(window.memo().textCursor().position(), 0);
+    QVERIFY(!window.memo().hasSelectedText());
+    int line = -1, index = -1;
+    window.memo().getCursorPosition(&line, &index);
+    QCOMPARE(line, 0);
+    QCOMPARE(index, 0);
     QVERIFY(window.dialogs().errors.isEmpty());
   }
 
@@ -155,10 +202,7 @@ class MainWindowTest : public QObject {
   void pasteReplacesTheWholeText() {
     Window window;
     window.memo().SetText("first\nsecond\n");
-    QTextCursor cursor = window.memo().textCursor();
-    cursor.setPosition(3);
-    cursor.setPosition(8, QTextCursor::KeepAnchor);
-    window.memo().setTextCursor(cursor);
+    window.memo().setSelection(0, 3, 1, 3);
     Clipboard().setText("new\nlines");
     window.Trigger("paste1");
     QCOMPARE(window.memo().ReadText(), QString("new\r\nlines"));
@@ -339,27 +383,75 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.memo().ReadText(), ExpectedStamp(date_time) + "\r\n");
   }
 
-  void undoBringsBackTheTextBeforeBeautify_data() {
+  // Each Ctrl+Z takes back one command: Beautify Clipboard is a paste, then a beautification.
+  void undoTakesBackOneCommandAtATime_data() {
     QTest::addColumn<QString>("command");
-    QTest::newRow("Beautify") << "Beautify1";
-    QTest::newRow("Beautify Clipboard") << "BitBtn1";
+    QTest::addColumn<QStringList>("after_each_undo");
+    const QString before = "<%if a then\r\nb\r\nend if%>";
+    QTest::newRow("Beautify") << "Beautify1" << QStringList{before};
+    QTest::newRow("Paste") << "paste1" << QStringList{before};
+    QTest::newRow("Beautify Clipboard") << "BitBtn1" << QStringList{"<%c\r\n%>", before};
   }
 
-  void undoBringsBackTheTextBeforeBeautify() {
+  void undoTakesBackOneCommandAtATime() {
     QFETCH(QString, command);
+    QFETCH(QStringList, after_each_undo);
     Window window;
     QVERIFY(window.Show());
     window.memo().SetText("<%if a then\nb\nend if%>");
-    Clipboard().setText("<%c%>");
-    const QString before = window.memo().ReadText();
+    Clipboard().setText("<%c\n%>");
     if (command == "BitBtn1") {
       window.Click("BitBtn1");
     } else {
-      window.Trigger("Beautify1");
+      window.Trigger(command.toLatin1());
     }
-    QVERIFY(window.memo().ReadText() != before);
-    QTest::keyClick(&window.memo(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window.memo().ReadText(), before);
+    for (const QString& expected : after_each_undo) {
+      QTest::keyClick(&window.memo(), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(window.memo().ReadText(), expected);
+    }
+  }
+
+  // Text with a NUL is no plain text: the run would stop at the NUL and lose the rest.
+  void clipboardWithNulIsRefused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("Paste") << "paste1"
+                           << "The clipboard holds no plain text: a NUL character at offset 6.";
+    QTest::newRow("Beautify Clipboard")
+        << "BitBtn1"
+        << "The clipboard holds no plain text: a NUL character at offset 6.";
+  }
+
+  void clipboardWithNulIsRefused() {
+    QFETCH(QString, command);
+    QFETCH(QString, error);
+    const QString with_nul = QString("<%a\u20ac\r\n") + QChar(u'\0') + "b%>";
+    Window window;
+    QVERIFY(window.Show());
+    window.memo().SetText("earlier");
+    Clipboard().setText(with_nul);
+    if (command == "BitBtn1") {
+      window.Click("BitBtn1");
+    } else {
+      window.Trigger(command.toLatin1());
+    }
+    QCOMPARE(window.dialogs().errors, QStringList{error});
+    QCOMPARE(window.memo().ReadText(), QString("earlier"));
+    QCOMPARE(Clipboard().text(), with_nul);
+    QCOMPARE(window.form().windowTitle(), QString("Quellin V1.0"));
+  }
+
+  // A result far larger than its input is refused while it is produced, not once it is whole.
+  void resultOverCapacityStopsTheRun() {
+    const QString deep = "<%\n" + QString("If a Then\n").repeated(30000) + "%>\n";
+    Window<RecordingForm> window;
+    window.memo().SetCapacity(CrLfSize(deep) + 1000);
+    window.memo().SetText(deep);
+    window.Trigger("Beautify1");
+    QCOMPARE(window.dialogs().errors, QStringList{"Text überschreitet Memo-Kapazität."});
+    QVERIFY(!window.form().steps.join(' ').contains("Working: Step 6"));
+    QCOMPARE(window.memo().ReadText(), QString(deep).replace("\n", "\r\n"));
+    QVERIFY(window.memo().isVisible() == window.form().isVisible());
   }
 
   void exitClosesTheWindow() {
