@@ -19,12 +19,14 @@
 #include "splash.h"
 #include "stamp_text.h"
 #include "status_panel.h"
+#include "window_placement.h"
 
 namespace quellin {
 
 namespace {
 
 constexpr int kButtonRowHeight = 29;
+constexpr QSize kOuterSize(637, 645);
 
 QPushButton* AddButton(QFrame* row, const char* name, const QString& caption, int min_width) {
   auto* button = new QPushButton(caption, row);
@@ -145,10 +147,18 @@ void TForm1::BuildAboutItem() {
 }
 
 void TForm1::PlaceOnScreen() {
-  resize(637, 645);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  const QRect frame = PlacedFrame(kOuterSize, screen()->availableGeometry());
+  resize(ClientSizeFor(*this, frame.size()));
+  move(frame.topLeft());
+}
+
+// The frame is known only once the window system has made the window, so the first showing
+// places the window again.
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (placed_on_show_) return;
+  placed_on_show_ = true;
+  PlaceOnScreen();
 }
 
 void TForm1::FormCreate() {

@@ -58,6 +58,7 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   void tab2Click();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -92,6 +93,7 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   KeywordLists keywords_;
   std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
   std::optional<QLocale> stamp_locale_;
+  bool placed_on_show_ = false;
 
   QFrame* Panel1 = nullptr;
   QPushButton* BitBtn1 = nullptr;

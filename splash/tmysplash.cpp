@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "window_placement.h"
+
 // The picture sits in this static library's resources, which the linker keeps only when the
 // program asks for them by name; the macro cannot be used inside a namespace.
 static void LoadPictureResource() {
@@ -89,7 +91,6 @@ void Tmysplash::SetUpWindow() {
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
   setAutoFillBackground(true);
-  setFixedWidth(kClientWidth);
 }
 
 void Tmysplash::CreatePicture() {
@@ -145,27 +146,23 @@ void Tmysplash::CreateTimer() {
 }
 
 void Tmysplash::FormCreate() {
-  FitOuterHeight();
+  FitToScreen();
   memo1_->setText(NoticeText());
 }
 
-// The frame is known only once the window system has made the window, so the height is fitted
-// again when the window is shown.
-void Tmysplash::FitOuterHeight() {
-  const int frame_height = frameGeometry().height() - height();
-  setFixedHeight(kOuterHeight - frame_height);
-}
-
-void Tmysplash::CentreOnScreen() {
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen()->availableGeometry().center());
+// The frame is known only once the window system has made the window, so the window is fitted
+// again when it is shown.
+void Tmysplash::FitToScreen() {
+  const int frame_width = frameGeometry().width() - width();
+  const QRect frame =
+      PlacedFrame(QSize(kClientWidth + frame_width, kOuterHeight), screen()->availableGeometry());
+  setFixedSize(ClientSizeFor(*this, frame.size()));
   move(frame.topLeft());
 }
 
 void Tmysplash::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  FitOuterHeight();
-  CentreOnScreen();
+  FitToScreen();
 }
 
 void Tmysplash::mousePressEvent(QMouseEvent* event) {

@@ -40,8 +40,8 @@ class Tmysplash : public QDialog {
   void CreateButtons();
   void CreateTimer();
   void FormCreate();
-  void FitOuterHeight();
-  void CentreOnScreen();
+  // Client width 592 and outer height 275, centred; smaller where the screen is.
+  void FitToScreen();
 
   void Timer1Timer();
   void Memo1Click();

@@ -3,8 +3,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,6 +93,19 @@ class MainWindowTest : public QObject {
       QCOMPARE(window.Checked(name), checked_at_start.contains(name));
     }
     QVERIFY(window.memo().Capacity() >= 64 * 1024 * 1024);
+  }
+
+  // Also run on a screen too small for the window: 853 x 600 at 1.5 times the usual font DPI.
+  void windowFitsTheScreen() {
+    Window window;
+    QVERIFY(window.Show());
+    const QRect available = window.form().screen()->availableGeometry();
+    const QRect frame = window.form().frameGeometry();
+    QCOMPARE(frame.size(), QSize(637, 645).boundedTo(available.size()));
+    QVERIFY(available.contains(frame));
+    QVERIFY((frame.center() - available.center()).manhattanLength() <= 1);
+    const QWidget* menu = window.form().menuBar();
+    QVERIFY(available.contains(QRect(menu->mapToGlobal(QPoint()), menu->size())));
   }
 
   void editorIsACodeEditor() {

@@ -82,6 +82,7 @@ class SplashTest : public QObject {
   void clickClosesAtOnce_data();
   void clickClosesAtOnce();
   void aboutWindowWaitsForTheUser();
+  void aboutWindowFitsTheScreen();
   void aboutClosesOnOkAndEnter_data();
   void aboutClosesOnOkAndEnter();
   void aboutIgnoresEscape();
@@ -198,9 +199,25 @@ void SplashTest::aboutWindowWaitsForTheUser() {
                     QVERIFY(!Timer1(window)->isActive());
                     QVERIFY(Control(window, "BitBtn1")->isVisible());
                     QVERIFY(Control(window, "BitBtn2")->isVisible());
-                    QCOMPARE(QApplication::focusWidget(), Control(window, "BitBtn1"));
+                    // The focus arrives with the window's activation, which takes its time.
+                    QTRY_COMPARE(QApplication::focusWidget(), Control(window, "BitBtn1"));
                     window->accept();
                   });
+}
+
+// Also run on a screen smaller than the window: 533 x 533 at 1.5 times the usual font DPI.
+void SplashTest::aboutWindowFitsTheScreen() {
+  Tmysplash window;
+  window.ConfigureAsAbout();
+  window.open();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const QRect available = window.screen()->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  const int frame_width = frame.width() - window.width();
+  QCOMPARE(frame.size(), QSize(592 + frame_width, 275).boundedTo(available.size()));
+  QVERIFY(available.contains(frame));
+  QVERIFY((frame.center() - available.center()).manhattanLength() <= 1);
+  window.accept();
 }
 
 void SplashTest::aboutClosesOnOkAndEnter_data() {
