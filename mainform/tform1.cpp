@@ -318,6 +318,10 @@ void TForm1::dropEvent(QDropEvent* event) {
   if (files.isEmpty()) return;
   event->acceptProposedAction();
   // The batch asks a question; the file manager should not wait for the answer.
+  BeautifyFilesSoon(files);
+}
+
+void TForm1::BeautifyFilesSoon(const QStringList& files) {
   QMetaObject::invokeMethod(
       this, [this, files] { RunCommand([this, files] { BeautifyFiles(files); }); },
       Qt::QueuedConnection);

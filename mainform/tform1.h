@@ -43,6 +43,9 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   // Where the stamp takes its time and its locale from; the system's by default.
   void SetStampClock(std::function<QDateTime()> now) { now_ = std::move(now); }
   void SetStampLocale(const QLocale& locale) { stamp_locale_ = locale; }
+  // "Beautify File(s)" on these files once the event loop next turns: for files dropped onto
+  // the window or named on the command line.
+  void BeautifyFilesSoon(const QStringList& files);
 
  public slots:
   void paste();
