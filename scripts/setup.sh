@@ -2,7 +2,10 @@
 # Installs the Debian packages the build and the tests need, where they are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core libqscintilla2-qt6-dev
+          help2man               # the manual page of quellin-cli, made from its --help
+          dpkg-dev file          # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
+          desktop-file-utils)    # a test validates the desktop entry
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
