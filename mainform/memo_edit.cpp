@@ -91,19 +91,19 @@ MemoEdit::MemoEdit(QWidget* parent) : QsciScintilla(parent) {
 }
 
 void MemoEdit::SetUpLexer() {
-  lexer_ = new QsciLexerHTML(this);
+  auto* lexer = new QsciLexerHTML(this);
   // Every style in the one monospace font, keeping only its weight and slant, so that columns
   // line up whatever the colouring.
   const QFont mono = EditorFont();
-  lexer_->setDefaultFont(mono);
+  lexer->setDefaultFont(mono);
   for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
-    if (lexer_->description(style).isEmpty()) continue;
+    if (lexer->description(style).isEmpty()) continue;
     QFont font = mono;
-    font.setBold(lexer_->font(style).bold());
-    font.setItalic(lexer_->font(style).italic());
-    lexer_->setFont(font, style);
+    font.setBold(lexer->font(style).bold());
+    font.setItalic(lexer->font(style).italic());
+    lexer->setFont(font, style);
   }
-  setLexer(lexer_);
+  setLexer(lexer);
   SendScintilla(SCI_SETPROPERTY, "asp.default.language", kAspScriptIsVBScript);
 }
 

@@ -7,8 +7,6 @@
 #include <QStringView>
 #include <string_view>
 
-class QsciLexerHTML;
-
 namespace quellin {
 
 inline const QString kMemoCapacityMessage = QStringLiteral("Text überschreitet Memo-Kapazität");
@@ -76,7 +74,6 @@ class MemoEdit : public QsciScintilla {
   // Replaces the characters from start to end by CR LF UTF-8 text.
   void Replace(qsizetype start, qsizetype end, std::string_view crlf_text);
 
-  QsciLexerHTML* lexer_ = nullptr;
   int line_number_digits_ = 0;
   qsizetype capacity_ = kDefaultCapacity;
 };

@@ -87,6 +87,7 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   QString ClipboardText();
   // Beautifies the editor's text in place, stamped, as one undo step.
   void BeautifyEditor();
+  // The run's result on text; throws the editor's capacity error as soon as it outgrows it.
   EditorResult BeautifyForEditor(std::string_view text);
   void CopyEditor();
   void BeautifyFiles(const QStringList& files);
