@@ -57,7 +57,7 @@ TEST_F(BinaryTest, ExitStatuses) {
 
   EXPECT_EQ(Run("--check -", "x\r\n"), kExitSuccess);
 
-  EXPECT_EQ(Run("--spaces 5", ""), kExitFailure);
+  EXPECT_EQ(Run("--spaces 9", ""), kExitFailure);
   EXPECT_EQ(Out(), "");
 
   EXPECT_EQ(Run(Quoted(folder_ / "none.asp"), ""), kExitFailure);
