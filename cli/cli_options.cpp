@@ -128,9 +128,7 @@ class OptionSet {
     Add("FILE", raw_.files, "files and folders to beautify; none, or -, reads standard input")
         ->type_name("");
 
-    Add("-w,--write",
-        "beautify each file in place; list the files that changed (no stamp "
-        "unless --stamp)");
+    Add("-w,--write", "beautify each file in place; list the files that changed");
     Add("--check", "write nothing; list the files whose beautified form differs; exit 1 if any");
     Add("--diff",
         "write nothing; print a unified diff for each file that would change; exit 1 "
@@ -160,8 +158,8 @@ class OptionSet {
         ->type_name("E")
         ->check(OneOf(kLineEnds));
     Add("--stamp",
-        "begin each result with the \"Code beautified\" comment line (default, "
-        "except with --write)");
+        "begin each result with the \"Code beautified\" comment line (default, except "
+        "with --write, --check and --diff)");
     Add("--no-stamp", "leave the stamp line out");
 
     Add("--ext", raw_.ext,

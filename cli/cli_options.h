@@ -29,7 +29,7 @@ struct CliOptions {
   bool dohtml = false;
   bool doscript = true;
   std::optional<DocumentKind> language;  // unset: by file name
-  std::optional<bool> stamp;             // unset: a stamp unless the mode is Write
+  std::optional<bool> stamp;             // unset: a stamp where a new result is made
   Mode mode = Mode::Print;
   bool editorconfig = true;
   std::vector<std::string> extensions;  // lower case, with their dot
@@ -39,7 +39,9 @@ struct CliOptions {
   bool version = false;
   std::vector<std::string> files;  // "-" is standard input; none means standard input
 
-  bool Stamps() const { return stamp.value_or(mode != Mode::Write); }
+  // A run that checks or rewrites files in place must find a formatted file unchanged, so
+  // it adds no stamp unless asked.
+  bool Stamps() const { return stamp.value_or(mode == Mode::Print || mode == Mode::Save); }
 };
 
 struct ParsedOptions {

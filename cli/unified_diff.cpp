@@ -1,5 +1,6 @@
 #include "unified_diff.h"
 
+#include <algorithm>
 #include <dtl/dtl.hpp>
 #include <vector>
 
@@ -41,6 +42,14 @@ std::vector<Step> EditScript(const Lines& before, const Lines& after) {
                       : info.type == dtl::SES_ADD  ? Edit::Add
                                                    : Edit::Keep;
     steps.push_back({edit, line});
+  }
+  // Within a change the removed lines come first, as diff writes them.
+  for (auto change = steps.begin(); change != steps.end();) {
+    const auto is_keep = [](const Step& step) { return step.edit == Edit::Keep; };
+    change = std::find_if_not(change, steps.end(), is_keep);
+    const auto end = std::find_if(change, steps.end(), is_keep);
+    std::stable_partition(change, end, [](const Step& step) { return step.edit == Edit::Remove; });
+    change = end;
   }
   return steps;
 }

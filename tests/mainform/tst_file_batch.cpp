@@ -234,13 +234,13 @@ class FileBatchTest : public QObject {
     QByteArray bytes;
     for (int byte = 1; byte <= 0xFF; ++byte) bytes += static_cast<char>(byte);
     const DecodedText decoded = DecodeFileText(bytes);
-    QCOMPARE(decoded.encoding, FileEncoding::Windows1252);
+    QCOMPARE(decoded.encoding, Encoding::Windows1252);
     QCOMPARE(EncodeFileText(decoded.text, decoded.encoding, false), bytes);
     QCOMPARE(decoded.text.at(0x80 - 1), QChar(0x20AC));
     for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
       QCOMPARE(decoded.text.at(undefined - 1), QChar(undefined));
     }
-    QCOMPARE(EncodeFileText(QString("\u4e00"), FileEncoding::Windows1252, false), QByteArray("?"));
+    QCOMPARE(EncodeFileText(QString("\u4e00"), Encoding::Windows1252, false), QByteArray("?"));
   }
 
   void invalidUtf8IsReadAsWindows1252_data() {
@@ -254,7 +254,7 @@ class FileBatchTest : public QObject {
   void invalidUtf8IsReadAsWindows1252() {
     QFETCH(QByteArray, bytes);
     const DecodedText decoded = DecodeFileText(bytes);
-    QCOMPARE(decoded.encoding, FileEncoding::Windows1252);
+    QCOMPARE(decoded.encoding, Encoding::Windows1252);
     QCOMPARE(EncodeFileText(decoded.text, decoded.encoding, decoded.byte_order_mark), bytes);
   }
 
@@ -264,9 +264,8 @@ class FileBatchTest : public QObject {
     window.memo().SetText("earlier text");
     window.dialogs().files_to_choose = {In("binary.asp")};
     window.Click("BitBtn3");
-    QCOMPARE(
-        window.dialogs().errors,
-        QStringList{In("binary.asp") + " is not a text file: it holds a NUL byte at offset 5."});
+    QCOMPARE(window.dialogs().errors,
+             QStringList{In("binary.asp") + " is not a text file: NUL byte at offset 5."});
     QCOMPARE(FilesIn(Folder()), QStringList{"binary.asp"});
     QCOMPARE(window.memo().ReadText(), QString("earlier text"));
   }
