@@ -1,6 +1,7 @@
 #include "cli_test_support.h"
 
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,6 +88,25 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
   const MemoryFile err("");
   const int status = run(args, {in.fd(), out.fd(), err.fd()});
   return {status, out.Bytes(), err.Bytes()};
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+CliResult RunProgram(const TempFolder& folder, const std::string& arguments,
+                     const std::string& setup) {
+  const TempFolder streams;
+  const std::string command = "cd " + Quoted(folder.path().string()) + " && (" +
+                              (setup.empty() ? "" : setup + "; ") + "LC_ALL=C exec " +
+                              Quoted(QUELLIN_CLI_BINARY) + " < /dev/null " + arguments + ") > " +
+                              Quoted(streams / "out") + " 2> " + Quoted(streams / "err");
+  // Redirections in arguments come after "< /dev/null" and so take precedence.
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(streams / "out"),
+          ReadBytes(streams / "err")};
 }
 
 std::vector<std::string> CrLfLines(const std::string& text) {

@@ -37,6 +37,16 @@ struct CliResult {
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
 
+// Runs the built program through the shell, in folder: "cd FOLDER && SETUP; quellin-cli
+// ARGUMENTS" with standard output and error caught. arguments may hold redirections; standard
+// input is /dev/null unless they say otherwise. setup runs first in the same shell (a ulimit,
+// say).
+CliResult RunProgram(const TempFolder& folder, const std::string& arguments,
+                     const std::string& setup = {});
+
+// Quotes text for the shell.
+std::string Quoted(const std::string& text);
+
 // The lines of a CR LF text, without their line ends.
 std::vector<std::string> CrLfLines(const std::string& text);
 
