@@ -101,6 +101,12 @@ class HelpFormat : public CLI::Formatter {
   std::string make_usage(const CLI::App* app, std::string name) const override {
     return CLI::Formatter::make_usage(app, name) + "\n" + app->get_description() + "\n";
   }
+  // A repeatable option takes one value each time: no "..." after it.
+  std::string make_option_opts(const CLI::Option* option) const override {
+    std::string opts = CLI::Formatter::make_option_opts(option);
+    if (opts.ends_with(" ...")) opts.resize(opts.size() - 4);
+    return opts;
+  }
   std::string make_option_name(const CLI::Option* option, bool positional) const override {
     std::string name = CLI::Formatter::make_option_name(option, positional);
     if (const std::size_t comma = name.find(','); comma != std::string::npos) {
@@ -233,6 +239,8 @@ class OptionSet {
     Option* option = app_.add_option(name, value, Wrapped(description));
     if constexpr (std::is_same_v<Value, std::string>) {
       option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    } else if (!option->get_positional()) {
+      option->allow_extra_args(false);  // each --exclude takes one value; the rest are FILEs
     }
     return option;
   }
