@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -228,6 +229,37 @@ class FileBatchTest : public QObject {
     QVERIFY(output.startsWith(ExpectedStamp().toLatin1() + "\r\n"));
     QVERIFY(output.contains("  s = \"" + high_bytes + "\"\r\n"));
     QVERIFY(window.memo().ReadText().contains(QString("\u20ac\u0081\u201a")));
+  }
+
+  void savedFileIsTheCommandLineToolsOutput_data() {
+    QTest::addColumn<QByteArray>("input");
+    QByteArray high;
+    for (int byte = 0x80; byte <= 0x9F; ++byte) high += static_cast<char>(byte);
+    QTest::newRow("UTF-8") << QByteArray(
+        "<%\nIf a Then\ns = \"\xC3\xA4\xE2\x82\xAC\"\nEnd If\n%>\n");
+    QTest::newRow("UTF-8 with BOM") << kUtf8Mark + "<%\nIf a Then\ns = \"\xC3\xA4\"\nEnd If\n%>\n";
+    // In Windows-1252, 0xF3 is a letter: "d\xF3Next" is one word, not a loop's end.
+    QTest::newRow("Windows-1252") << "<%\nFor i = 1 To 2\nd\xF3Next\nx\ns = \"" + high +
+                                         "\"\nNext\n%>\n";
+  }
+
+  void savedFileIsTheCommandLineToolsOutput() {
+    QFETCH(QByteArray, input);
+    WriteFile(In("page.asp"), input);
+    Window window;
+    window.dialogs().files_to_choose = {In("page.asp")};
+    window.Click("BitBtn3");
+    QByteArray saved = ReadFile(In("beautified page.asp"));
+    // The stamp line (after any byte-order mark) is the one thing allowed to differ.
+    const qsizetype stamp_start = saved.startsWith(kUtf8Mark) ? kUtf8Mark.size() : 0;
+    QVERIFY(saved.mid(stamp_start).startsWith(ExpectedStamp().toUtf8() + "\r\n"));
+    saved.remove(stamp_start, saved.indexOf("\r\n", stamp_start) + 2 - stamp_start);
+
+    QProcess cli;
+    cli.start(QUELLIN_CLI_BINARY, {"--no-stamp", In("page.asp")});
+    QVERIFY(cli.waitForFinished());
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(saved, cli.readAllStandardOutput());
   }
 
   void everyWindows1252ByteSurvivesDecoding() {
