@@ -16,6 +16,7 @@
 #include "file_replacement.h"
 #include "folder_walk.h"
 #include "input_bytes.h"
+#include "message_text.h"
 #include "output_name.h"
 #include "rewritten_document.h"
 #include "stamp_line.h"
@@ -87,7 +88,7 @@ class Batch {
         argument, {options_.extensions, options_.excludes},
         [&](const std::string& path) { going = going && Process({path}); },
         [&](const std::string& path, const std::string& reason) {
-          Fail("cannot read folder '" + path + "': " + reason);
+          Fail("cannot read folder " + Quoted(path) + ": " + reason);
         });
     return going;
   }
@@ -101,9 +102,9 @@ class Batch {
     try {
       return Beautify(input, name, read.bytes, SettingsFor(input, *layout), FormatFor(*layout));
     } catch (const NotTextError& error) {
-      Fail("'" + name + "' " + error.what());
+      Fail(Quoted(name) + " " + error.what());
     } catch (const std::bad_alloc&) {
-      Fail("cannot beautify '" + name + "': out of memory");
+      Fail("cannot beautify " + Quoted(name) + ": out of memory");
     }
     return true;
   }
@@ -218,12 +219,12 @@ class Batch {
     if (fd < 0) {
       ReadInput failed;
       failed.error = std::strerror(errno);
-      Fail("cannot open '" + name + "': " + failed.error);
+      Fail("cannot open " + Quoted(name) + ": " + failed.error);
       return failed;
     }
     ReadInput read = ReadAll(fd);
     ::close(fd);
-    if (!read.error.empty()) Fail("cannot read '" + name + "': " + read.error);
+    if (!read.error.empty()) Fail("cannot read " + Quoted(name) + ": " + read.error);
     return read;
   }
 

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+#include "message_text.h"
+
 namespace quellin::cli {
 
 namespace {
@@ -76,10 +78,10 @@ std::optional<IndentStyle> IndentOf(const Properties& properties, const fs::path
   if (whole) indent.width = tabs ? *columns / tab_width : *columns;
   const int most = tabs ? IndentStyle::kMaxTabs : IndentStyle::kMaxBlanks;
   if (!whole || indent.width < 1 || indent.width > most) {
-    error = "'" + NearestFileSetting(file, "indent_size") + "': indent_size " + size +
+    error = Quoted(NearestFileSetting(file, "indent_size")) + ": indent_size " + size +
             (tabs ? " with tab_width " + std::to_string(tab_width) + " is not 1 or 2 TABs"
                   : " is outside 1 to 8") +
-            " (for '" + file.string() + "')";
+            " (for " + Quoted(file.string()) + ")";
     return std::nullopt;
   }
   return indent;
@@ -112,12 +114,12 @@ EditorConfigLayout EditorConfigFor(const std::string& path) {
   const int status = editorconfig_parse(full.c_str(), handle.get());
   if (status > 0) {
     const char* file = editorconfig_handle_get_err_file(handle.get());
-    result.error = "'" + std::string(file ? file : ".editorconfig") + "': cannot parse line " +
-                   std::to_string(status);
+    result.error =
+        Quoted(file ? file : ".editorconfig") + ": cannot parse line " + std::to_string(status);
     return result;
   }
   if (status < 0) {
-    result.error = "'" + full.string() + "': " + editorconfig_get_error_msg(status);
+    result.error = Quoted(full.string()) + ": " + editorconfig_get_error_msg(status);
     return result;
   }
   Properties properties;

@@ -13,12 +13,14 @@
 #include <random>
 #include <set>
 
+#include "message_text.h"
+
 namespace quellin::cli {
 
 namespace {
 
 std::string Failure(std::string_view what, std::string_view path, int error_number) {
-  return std::string(what) + " '" + std::string(path) + "': " + std::strerror(error_number);
+  return std::string(what) + " " + Quoted(path) + ": " + std::strerror(error_number);
 }
 
 // The hidden temporary names that exist at this moment, so that a signal handler can
