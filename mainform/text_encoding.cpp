@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "character_set.h"
-
 namespace quellin {
 
 namespace {
@@ -49,12 +47,6 @@ QByteArray ToWindows1252(const QString& text) {
 QString DecodeText(std::string_view bytes, Encoding encoding) {
   if (encoding == Encoding::Windows1252) return FromWindows1252(bytes);
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-DecodedText DecodeFileText(const QByteArray& bytes) {
-  const SplitDocument split = SplitBom(std::string_view(bytes.constData(), bytes.size()));
-  const Encoding encoding = ResolveEncoding(split.text, EncodingChoice::Auto);
-  return {DecodeText(split.text, encoding), encoding, !split.bom.empty()};
 }
 
 QByteArray EncodeFileText(const QString& text, Encoding encoding, bool byte_order_mark) {

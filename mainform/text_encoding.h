@@ -10,18 +10,8 @@
 
 namespace quellin {
 
-struct DecodedText {
-  QString text;
-  Encoding encoding = Encoding::Utf8;
-  bool byte_order_mark = false;  // a UTF-8 byte-order mark stood first
-};
-
 // The text of bytes in the given encoding. Encoding it again gives the same bytes.
 QString DecodeText(std::string_view bytes, Encoding encoding);
-
-// A whole file's bytes read as the document layer reads them: the byte-order mark apart,
-// UTF-8 when the rest is valid UTF-8, else Windows-1252.
-DecodedText DecodeFileText(const QByteArray& bytes);
 
 // The text in the given encoding, a byte-order mark first if asked for. Characters
 // that Windows-1252 lacks become "?".

@@ -10,10 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <clocale>
 
 #include "beautify.h"
+#include "document_format.h"
 #include "file_batch.h"
 #include "line_list.h"
+#include "stamp_text.h"
 #include "text_encoding.h"
 #include "window_fixture.h"
 
@@ -58,6 +61,18 @@ QStringList FilesIn(const QString& folder) {
 
 QString OpenError(const QString& path) {
   return QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(path);
+}
+
+// A file's bytes read as the file batch reads them.
+struct Decoded {
+  QString text;
+  Encoding encoding;
+  bool byte_order_mark;
+};
+Decoded DecodeFile(const QByteArray& bytes) {
+  const SourceDocument source =
+      ReadSource(std::string_view(bytes.constData(), bytes.size()), DocumentFormat{});
+  return {DecodeText(source.text, source.encoding), source.encoding, !source.bom.empty()};
 }
 
 QString CreateError(const QString& path) {
@@ -262,10 +277,20 @@ class FileBatchTest : public QObject {
     QCOMPARE(saved, cli.readAllStandardOutput());
   }
 
+  void stampWithoutALocaleIsTheCommandLineTools() {
+    // The tool and the window write the date and time from the C library's locale.
+    const char* earlier = std::setlocale(LC_TIME, nullptr);
+    const std::string restore = earlier ? earlier : "C";
+    std::setlocale(LC_TIME, "C");
+    const QString stamp = StampLine(std::nullopt, QDateTime(QDate(2024, 3, 5), QTime(15, 4, 5)));
+    std::setlocale(LC_TIME, restore.c_str());
+    QCOMPARE(stamp, ExpectedStamp("03/05/24 15:04:05"));
+  }
+
   void everyWindows1252ByteSurvivesDecoding() {
     QByteArray bytes;
     for (int byte = 1; byte <= 0xFF; ++byte) bytes += static_cast<char>(byte);
-    const DecodedText decoded = DecodeFileText(bytes);
+    const Decoded decoded = DecodeFile(bytes);
     QCOMPARE(decoded.encoding, Encoding::Windows1252);
     QCOMPARE(EncodeFileText(decoded.text, decoded.encoding, false), bytes);
     QCOMPARE(decoded.text.at(0x80 - 1), QChar(0x20AC));
@@ -285,7 +310,7 @@ class FileBatchTest : public QObject {
 
   void invalidUtf8IsReadAsWindows1252() {
     QFETCH(QByteArray, bytes);
-    const DecodedText decoded = DecodeFileText(bytes);
+    const Decoded decoded = DecodeFile(bytes);
     QCOMPARE(decoded.encoding, Encoding::Windows1252);
     QCOMPARE(EncodeFileText(decoded.text, decoded.encoding, decoded.byte_order_mark), bytes);
   }
