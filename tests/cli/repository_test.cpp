@@ -15,7 +15,6 @@
 namespace quellin::cli {
 namespace {
 
-using testing::Quoted;
 using testing::ReadBytes;
 using testing::RunCli;
 using testing::RunProgram;
