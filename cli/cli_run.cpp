@@ -125,20 +125,23 @@ class Batch {
       case Mode::Diff:
         break;
     }
+    return Rewrite(input, name, bytes, settings, format);
+  }
+
+  // The in-place modes: only a file that would change is written, listed or shown.
+  bool Rewrite(const Input& input, const std::string& name, InputBytes& bytes,
+               const BeautifySettings& settings, const DocumentFormat& format) {
     const RewrittenDocument rewritten = RewriteDocument(bytes.View(), settings, format);
     if (!rewritten.changed) return true;
-    switch (options_.mode) {
-      case Mode::Write:
-        bytes.Release();
-        Stage(input.path, rewritten.bytes);
-        return true;
-      case Mode::Diff:
-        would_change_ = true;
-        return Output(UnifiedDiff(name, bytes.View(), rewritten.bytes));
-      default:
-        would_change_ = true;
-        return Output(name + "\n");
+    if (options_.mode == Mode::Write) {
+      bytes.Release();
+      Stage(input.path, rewritten.bytes);
+      return true;
     }
+    would_change_ = true;
+    if (options_.mode == Mode::Diff)
+      return Output(UnifiedDiff(name, bytes.View(), rewritten.bytes));
+    return Output(name + "\n");
   }
 
   bool Print(std::string_view bytes, const BeautifySettings& settings,
