@@ -63,21 +63,6 @@ extern "C" void RemoveTemporariesAndStop(int signal) {
   ::raise(signal);
 }
 
-// While files are staged, the signals that end a process remove their hidden names first.
-// A signal the caller chose to ignore stays ignored.
-void InstallSignalCleanup(bool install) {
-  for (const int signal : kCleanedSignals) {
-    struct sigaction current {};
-    ::sigaction(signal, nullptr, &current);
-    if (current.sa_handler == SIG_IGN) continue;
-    struct sigaction wanted {};
-    wanted.sa_handler = install ? RemoveTemporariesAndStop : SIG_DFL;
-    wanted.sa_flags = install ? SA_RESETHAND : 0;
-    sigemptyset(&wanted.sa_mask);
-    ::sigaction(signal, &wanted, nullptr);
-  }
-}
-
 std::string HiddenName(const std::string& folder) {
   static std::mt19937 random{std::random_device{}()};
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -126,13 +111,37 @@ bool LacksUnnamedFiles(int error) {
 
 }  // namespace
 
-FileReplacement::FileReplacement() {
-  InstallSignalCleanup(true);
-}
+// While files are staged, the signals that end a process remove their hidden names first.
+// A signal the caller chose to ignore stays ignored; the earlier handling comes back after.
+class FileReplacement::SignalCleanup {
+ public:
+  SignalCleanup() {
+    for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i) {
+      ::sigaction(kCleanedSignals[i], nullptr, &earlier_[i]);
+      if (earlier_[i].sa_handler == SIG_IGN) continue;
+      struct sigaction cleanup {};
+      cleanup.sa_handler = RemoveTemporariesAndStop;
+      cleanup.sa_flags = SA_RESETHAND;
+      sigemptyset(&cleanup.sa_mask);
+      ::sigaction(kCleanedSignals[i], &cleanup, nullptr);
+    }
+  }
+  ~SignalCleanup() {
+    for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i) {
+      ::sigaction(kCleanedSignals[i], &earlier_[i], nullptr);
+    }
+  }
+  SignalCleanup(const SignalCleanup&) = delete;
+  SignalCleanup& operator=(const SignalCleanup&) = delete;
+
+ private:
+  struct sigaction earlier_[std::size(kCleanedSignals)] = {};
+};
+
+FileReplacement::FileReplacement() : signal_cleanup_(std::make_unique<SignalCleanup>()) {}
 
 FileReplacement::~FileReplacement() {
   for (StagedFile& file : staged_) Drop(file);
-  InstallSignalCleanup(false);
 }
 
 std::string FileReplacement::Stage(const std::string& target,
@@ -156,10 +165,11 @@ std::string FileReplacement::Stage(const std::string& target,
   for (std::string_view piece : pieces) {
     if ((error = WriteAll(file.fd, piece)) != 0) break;
   }
+  // Keeping the owner is for a user who may give files away (root); others keep theirs. It
+  // comes first because a change of owner clears the set-user-ID and set-group-ID bits.
+  if (error == 0 && replaces) (void)!::fchown(file.fd, existing.st_uid, existing.st_gid);
   const mode_t mode = replaces ? existing.st_mode & 07777 : NewFileMode();
   if (error == 0 && ::fchmod(file.fd, mode) != 0) error = errno;
-  // Keeping the owner is for a user who may give files away (root); others keep theirs.
-  if (error == 0 && replaces) (void)!::fchown(file.fd, existing.st_uid, existing.st_gid);
   struct stat written {};
   if (error == 0 && ::fstat(file.fd, &written) != 0) error = errno;
   if (error != 0) {

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,8 @@ class FileReplacement {
   void Drop(StagedFile& file);
 
   std::vector<StagedFile> staged_;
+  class SignalCleanup;
+  std::unique_ptr<SignalCleanup> signal_cleanup_;
 };
 
 }  // namespace quellin::cli
