@@ -99,12 +99,12 @@ std::string Quoted(const std::string& text) {
 CliResult RunProgram(const TempFolder& folder, const std::string& arguments,
                      const std::string& setup) {
   const TempFolder streams;
+  // Standard input is redirected before setup and arguments, which may redirect it again.
   const std::string command = "cd " + Quoted(folder.path().string()) + " && (" +
                               (setup.empty() ? "" : setup + "; ") + "LC_ALL=C exec " +
-                              Quoted(QUELLIN_CLI_BINARY) + " < /dev/null " + arguments + ") > " +
+                              Quoted(QUELLIN_CLI_BINARY) + " " + arguments + ") < /dev/null > " +
                               Quoted(streams / "out") + " 2> " + Quoted(streams / "err");
-  // Redirections in arguments come after "< /dev/null" and so take precedence.
-  const int status = std::system(command.c_str());
+  const int status = std::system(("bash -c " + Quoted(command)).c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(streams / "out"),
           ReadBytes(streams / "err")};
 }

@@ -37,10 +37,9 @@ struct CliResult {
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
 
-// Runs the built program through the shell, in folder: "cd FOLDER && SETUP; quellin-cli
-// ARGUMENTS" with standard output and error caught. arguments may hold redirections; standard
-// input is /dev/null unless they say otherwise. setup runs first in the same shell (a ulimit,
-// say).
+// Runs the built program through bash, in folder: "cd FOLDER && (SETUP; quellin-cli
+// ARGUMENTS)" with standard output and error caught. Standard input is /dev/null unless setup
+// or arguments redirect it. setup runs first in the same shell (a ulimit, say).
 CliResult RunProgram(const TempFolder& folder, const std::string& arguments,
                      const std::string& setup = {});
 
