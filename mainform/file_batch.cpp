@@ -6,11 +6,12 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QUrl>
-#include <exception>
 
 #include "command_error.h"
-#include "line_list.h"
+#include "document_kind.h"
 #include "memo_edit.h"
+#include "output_name.h"
+#include "text_encoding.h"
 #include "tform1.h"
 #include "user_dialogs.h"
 
@@ -43,21 +44,15 @@ QString NamePart(const QString& path) {
 }  // namespace
 
 QString OutputPathOf(const QString& input) {
-  const qsizetype name_start = input.lastIndexOf(u'/') + 1;
-  return input.first(name_start) + QStringLiteral("beautified ") + input.sliced(name_start);
+  return QFile::decodeName(quellin::OutputPathOf(QFile::encodeName(input).toStdString()).c_str());
 }
 
-DecodedText LoadTextFile(const QString& path) {
+QByteArray ReadFileBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) FailToOpen(path);
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) FailToOpen(path);
-  if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
-    throw CommandError(QStringLiteral("%1 is not a text file: it holds a NUL byte at offset %2")
-                           .arg(Shown(path))
-                           .arg(nul));
-  }
-  return DecodeFileText(bytes);
+  return bytes;
 }
 
 void SaveFileAtomically(const QString& path, const QByteArray& bytes) {
@@ -96,35 +91,44 @@ std::optional<bool> FileBatch::AskAutosave(const QStringList& files) {
   return true;
 }
 
+DocumentFormat FileBatch::Format() const {
+  DocumentFormat format;
+  format.stamp = [this](Encoding encoding) {
+    return EncodeFileText(form_.StampLine(), encoding, false).toStdString();
+  };
+  return format;
+}
+
 void FileBatch::BeautifyFile(const QString& path, bool autosave) {
   MemoEdit& memo = form_.Editor();
   form_.ShowStatus("Working: Loading from file");
-  const DecodedText loaded = LoadTextFile(path);
-  memo.SetText(loaded.text);
+  const QByteArray bytes = ReadFileBytes(path);
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const DocumentFormat format = Format();
+  SourceDocument source;
+  try {
+    source = ReadSource(view, format);
+  } catch (const NotTextError& error) {
+    throw CommandError(Shown(path) + " " + QString::fromUtf8(error.what()));
+  }
+  memo.SetText(DecodeText(source.text, source.encoding));
   form_.setWindowTitle(QStringLiteral("Quellin: ") + NamePart(path));
 
-  LineList lines;
-  lines.SetText(memo.ReadText().toStdString());
+  // The run works on the file's own bytes in the file's own encoding, as the command-line
+  // tool does; the editor only shows the result.
+  BeautifySettings settings = form_.RunSettings();
+  settings.kind = DocumentKindOfName(QFile::encodeName(path).toStdString());
   memo.hide();
-  std::exception_ptr run_error;
-  try {
-    BeautifyLines(form_, lines);
-  } catch (...) {
-    run_error = std::current_exception();
-  }
+  std::string result;
   {
     const auto show_again = qScopeGuard([&memo] { memo.show(); });
-    memo.SetText(QString::fromStdString(lines.Text()));
-    memo.InsertFirstLine(form_.StampLine());
+    result = FormatDocument(view, settings, format,
+                            [this](const std::string& status) { form_.ShowStatus(status); });
+    memo.SetText(DecodeText(std::string_view(result).substr(source.bom.size()), source.encoding));
   }
-  // A run that failed may have left its work half done: that is never saved.
-  if (run_error) std::rethrow_exception(run_error);
 
   const QString output = OutputPathOf(path);
-  if (autosave) {
-    SaveFileAtomically(output,
-                       EncodeFileText(memo.ReadText(), loaded.encoding, loaded.byte_order_mark));
-  }
+  if (autosave) SaveFileAtomically(output, QByteArray::fromStdString(result));
   form_.setWindowTitle(QStringLiteral("Quellin: ") + NamePart(output));
   memo.setFocus();
   form_.ShowStatus("");

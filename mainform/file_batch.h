@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "text_encoding.h"
+#include "document_format.h"
 
 class QMimeData;
 
@@ -28,6 +28,8 @@ class FileBatch {
   // Whether to save the results; nothing when the user called the batch off.
   std::optional<bool> AskAutosave(const QStringList& files);
   void BeautifyFile(const QString& path, bool autosave);
+  // Bytes and stamp as the document layer lays them out for the window.
+  DocumentFormat Format() const;
 
   TForm1& form_;
   UserDialogs& dialogs_;
@@ -36,8 +38,8 @@ class FileBatch {
 // The input's folder, then "beautified ", then its name.
 QString OutputPathOf(const QString& input);
 
-// The file's text; throws CommandError when it cannot be read or holds a NUL byte.
-DecodedText LoadTextFile(const QString& path);
+// The file's bytes; throws CommandError when it cannot be read.
+QByteArray ReadFileBytes(const QString& path);
 
 // Replaces path by bytes all at once: the bytes go to a temporary file in the same
 // folder, which then takes path's place. On an error the earlier file stays as it was.

@@ -1,5 +1,7 @@
 #include "stamp_text.h"
 
+#include "stamp_line.h"
+
 namespace quellin {
 
 namespace {
@@ -42,10 +44,24 @@ StampLocale StampLocaleOf(const QLocale& locale, const QDate& date) {
   return stamp;
 }
 
-QString StampLine(const QLocale& locale, const QDateTime& when) {
+QString StampLine(const std::optional<QLocale>& locale, const QDateTime& when) {
+  const QDate date = when.date();
   const QTime time = when.time();
-  const std::string date_time = StampDateTime(StampLocaleOf(locale, when.date()),
-                                              {time.hour(), time.minute(), time.second()});
+  if (!locale) {
+    std::tm local_time{};
+    local_time.tm_year = date.year() - 1900;
+    local_time.tm_mon = date.month() - 1;
+    local_time.tm_mday = date.day();
+    local_time.tm_wday = date.dayOfWeek() % 7;
+    local_time.tm_yday = date.dayOfYear() - 1;
+    local_time.tm_hour = time.hour();
+    local_time.tm_min = time.minute();
+    local_time.tm_sec = time.second();
+    local_time.tm_isdst = -1;
+    return QString::fromStdString(StampLineAt(local_time, Encoding::Utf8));
+  }
+  const std::string date_time =
+      StampDateTime(StampLocaleOf(*locale, date), {time.hour(), time.minute(), time.second()});
   return QString::fromStdString(StampComment(date_time));
 }
 

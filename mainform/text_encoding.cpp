@@ -27,10 +27,11 @@ char UnicodeToWindows1252(char16_t c) {
   return '?';
 }
 
-QString FromWindows1252(const QByteArray& bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    text[i] = QChar(Windows1252ToUnicode(static_cast<unsigned char>(bytes[i])));
+QString FromWindows1252(std::string_view bytes) {
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    text[static_cast<qsizetype>(i)] =
+        QChar(Windows1252ToUnicode(static_cast<unsigned char>(bytes[i])));
   }
   return text;
 }
@@ -43,19 +44,14 @@ QByteArray ToWindows1252(const QString& text) {
 
 }  // namespace
 
-DecodedText DecodeFileText(const QByteArray& bytes) {
-  DecodedText decoded;
-  decoded.byte_order_mark = bytes.startsWith(kUtf8Mark);
-  const QByteArray body = decoded.byte_order_mark ? bytes.sliced(kUtf8Mark.size()) : bytes;
-  decoded.text = QString::fromUtf8(body);
-  // Invalid UTF-8 would come back from the round trip with replacement characters.
-  if (decoded.text.toUtf8() == body) return decoded;
-  return {FromWindows1252(bytes), FileEncoding::Windows1252, false};
+QString DecodeText(std::string_view bytes, Encoding encoding) {
+  if (encoding == Encoding::Windows1252) return FromWindows1252(bytes);
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-QByteArray EncodeFileText(const QString& text, FileEncoding encoding, bool byte_order_mark) {
-  if (encoding == FileEncoding::Windows1252) return ToWindows1252(text);
-  return byte_order_mark ? kUtf8Mark + text.toUtf8() : text.toUtf8();
+QByteArray EncodeFileText(const QString& text, Encoding encoding, bool byte_order_mark) {
+  const QByteArray mark = byte_order_mark ? kUtf8Mark : QByteArray();
+  return mark + (encoding == Encoding::Windows1252 ? ToWindows1252(text) : text.toUtf8());
 }
 
 }  // namespace quellin

@@ -1,25 +1,20 @@
-// How a file's bytes become the editor's text and back, byte for byte.
+// How a document's bytes become the editor's text and back, byte for byte. Which encoding
+// a document has is the document layer's choice; this only converts.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <string_view>
+
+#include "beautify.h"
 
 namespace quellin {
 
-enum class FileEncoding { Utf8, Windows1252 };
-
-struct DecodedText {
-  QString text;
-  FileEncoding encoding = FileEncoding::Utf8;
-  bool byte_order_mark = false;  // a UTF-8 byte-order mark stood first
-};
-
-// UTF-8 when the bytes are valid UTF-8, else Windows-1252. Encoding the text again
-// in the same way gives the same bytes.
-DecodedText DecodeFileText(const QByteArray& bytes);
+// The text of bytes in the given encoding. Encoding it again gives the same bytes.
+QString DecodeText(std::string_view bytes, Encoding encoding);
 
 // The text in the given encoding, a byte-order mark first if asked for. Characters
 // that Windows-1252 lacks become "?".
-QByteArray EncodeFileText(const QString& text, FileEncoding encoding, bool byte_order_mark);
+QByteArray EncodeFileText(const QString& text, Encoding encoding, bool byte_order_mark);
 
 }  // namespace quellin

@@ -192,7 +192,7 @@ void TForm1::ShowStatus(const std::string& text) {
 }
 
 QString TForm1::StampLine() const {
-  return quellin::StampLine(stamp_locale_.value_or(QLocale()), now_());
+  return quellin::StampLine(stamp_locale_, now_());
 }
 
 void TForm1::RunCommand(const std::function<void()>& command) {

@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
           fonts-dejavu-core libqscintilla2-qt6-dev
+          libcli11-dev libdtl-dev libeditorconfig-dev  # quellin-cli's options, --diff, .editorconfig
+          patch                  # a test applies --diff's output
           help2man               # the manual page of quellin-cli, made from its --help
           dpkg-dev file          # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
           desktop-file-utils)    # a test validates the desktop entry

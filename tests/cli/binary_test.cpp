@@ -57,7 +57,7 @@ TEST_F(BinaryTest, ExitStatuses) {
 
   EXPECT_EQ(Run("--check -", "x\r\n"), kExitSuccess);
 
-  EXPECT_EQ(Run("--spaces 5", ""), kExitFailure);
+  EXPECT_EQ(Run("--spaces 9", ""), kExitFailure);
   EXPECT_EQ(Out(), "");
 
   EXPECT_EQ(Run(Quoted(folder_ / "none.asp"), ""), kExitFailure);
@@ -72,6 +72,43 @@ TEST_F(BinaryTest, AFullStandardOutputIsAFailure) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   EXPECT_EQ(Run("--no-stamp", "x\n", "/dev/full"), kExitFailure);
   EXPECT_EQ(Err(), "quellin-cli: cannot write to standard output: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace quellin::cli
+
+namespace quellin::cli {
+namespace {
+
+// A file argument, a redirected file and a pipe give the same bytes; the input is larger
+// than the memory a pipe is first read into.
+TEST(StandardInputKindsTest, GiveTheSameResultAsAFileArgument) {
+  TempFolder folder;
+  std::string page;
+  for (int i = 0; page.size() < (10 << 20); ++i) {
+    page += "<%\nIf a" + std::to_string(i) + " Then\nb\nEnd If\n%>\n<td>  x</td>\n";
+  }
+  WriteBytes(folder / "page.asp", page);
+  const auto file = testing::RunProgram(folder, "--no-stamp page.asp");
+  ASSERT_EQ(file.status, kExitSuccess) << file.err;
+  for (const std::string& arguments : {"--no-stamp < page.asp", "--no-stamp - < page.asp"}) {
+    const auto redirected = testing::RunProgram(folder, arguments);
+    EXPECT_EQ(redirected.status, kExitSuccess) << arguments;
+    EXPECT_TRUE(redirected.out == file.out) << arguments;
+  }
+  const auto piped = testing::RunProgram(folder, "--no-stamp", "exec < <(cat page.asp)");
+  EXPECT_EQ(piped.status, kExitSuccess) << piped.err;
+  EXPECT_TRUE(piped.out == file.out);
+}
+
+TEST(StandardInputKindsTest, ARedirectedFileIsReadFromItsCurrentOffset) {
+  TempFolder folder;
+  const std::string skipped(5000, 'z');  // more than a page, so the mapping starts later
+  WriteBytes(folder / "page.asp", skipped + "\n  x\n");
+  const auto result =
+      testing::RunProgram(folder, "--no-stamp", "exec < page.asp; head -c 5001 > /dev/null");
+  EXPECT_EQ(result.status, kExitSuccess) << result.err;
+  EXPECT_EQ(result.out, "x\r\n");
 }
 
 }  // namespace

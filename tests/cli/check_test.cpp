@@ -1,9 +1,9 @@
 // --check: exit status 1 and the list of files that would change; nothing is written.
 #include <gtest/gtest.h>
 
+#include "character_set.h"
 #include "cli_run.h"
 #include "cli_test_support.h"
-#include "input_encoding.h"
 
 namespace quellin::cli {
 namespace {

@@ -37,6 +37,15 @@ struct CliResult {
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
 
+// Runs the built program through bash, in folder: "cd FOLDER && (SETUP; quellin-cli
+// ARGUMENTS)" with standard output and error caught. Standard input is /dev/null unless setup
+// or arguments redirect it. setup runs first in the same shell (a ulimit, say).
+CliResult RunProgram(const TempFolder& folder, const std::string& arguments,
+                     const std::string& setup = {});
+
+// Quotes text for the shell.
+std::string Quoted(const std::string& text);
+
 // The lines of a CR LF text, without their line ends.
 std::vector<std::string> CrLfLines(const std::string& text);
 

@@ -3,9 +3,9 @@
 
 #include <regex>
 
+#include "character_set.h"
 #include "cli_run.h"
 #include "cli_test_support.h"
-#include "input_encoding.h"
 #include "stamp_comment.h"
 
 namespace quellin::cli {
@@ -13,38 +13,6 @@ namespace {
 
 using testing::CrLfLines;
 using testing::RunCli;
-
-struct Utf8Case {
-  std::string bytes;
-  bool valid;
-};
-
-class Utf8ValidityTest : public ::testing::TestWithParam<Utf8Case> {};
-
-TEST_P(Utf8ValidityTest, AcceptsOnlyWellFormedSequences) {
-  EXPECT_EQ(IsValidUtf8(GetParam().bytes), GetParam().valid);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, Utf8ValidityTest,
-    ::testing::Values(Utf8Case{"", true}, Utf8Case{"plain ASCII text", true},
-                      Utf8Case{"\xEF\xBB\xBF"
-                               "BOM",
-                               true},
-                      Utf8Case{"Gr\xC3\xBC\xC3\x9F"
-                               "e \xE2\x82\xAC \xF0\x9F\x98\x80",
-                               true},
-                      Utf8Case{"\xC0\x80", false},          // overlong NUL
-                      Utf8Case{"\xE0\x80\xAF", false},      // overlong slash
-                      Utf8Case{"\xED\xA0\x80", false},      // surrogate
-                      Utf8Case{"\xF4\x90\x80\x80", false},  // above U+10FFFF
-                      Utf8Case{"\xF5\x80\x80\x80", false},
-                      Utf8Case{"ab\xE2\x82", false},  // cut off at the end
-                      Utf8Case{"\x80", false},        // lone continuation byte
-                      Utf8Case{"x\xB3y", false},      // Windows-1252 superscript three
-                      // A bad byte after a long ASCII stretch, and inside one.
-                      Utf8Case{std::string(64, 'a') + "\x93" + std::string(7, 'b'), false},
-                      Utf8Case{std::string(13, 'a') + "\xC3\xA4" + std::string(20, 'c'), true}));
 
 TEST(EncodingTest, Windows1252InputKeepsEveryHighByte) {
   // 0x80-0x9F are printable in Windows-1252 (euro, curly quotes, ...) and must pass

@@ -76,7 +76,7 @@ TEST_P(BadUsageTest, ExitsWithTwoAndOneMessageLine) {
 INSTANTIATE_TEST_SUITE_P(
     Options, BadUsageTest,
     ::testing::Values(std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"-x"},
-                      std::vector<std::string>{"--spaces", "4"},
+                      std::vector<std::string>{"--spaces", "9"},
                       std::vector<std::string>{"--spaces", "0"},
                       std::vector<std::string>{"--spaces", "22"},
                       std::vector<std::string>{"--tabs", "3"}, std::vector<std::string>{"--tabs"},
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BadUsageTest, NamesTheOffendingOption) {
   EXPECT_NE(RunCli({"--frobnicate"}).err.find("'--frobnicate'"), std::string::npos);
-  EXPECT_NE(RunCli({"--spaces", "4"}).err.find("'4'"), std::string::npos);
+  EXPECT_NE(RunCli({"--spaces", "9"}).err.find("'9'"), std::string::npos);
 }
 
 TEST(InformationOptionTest, HelpAndVersionGoToStandardOutput) {

@@ -5,7 +5,6 @@
 
 #include "cli_run.h"
 #include "cli_test_support.h"
-#include "file_io.h"
 
 namespace quellin::cli {
 namespace {
@@ -21,14 +20,6 @@ constexpr char kPage[] = "<%\nIf a Then\nb\nEnd If\n%>\n";
 
 std::string Printed(const std::string& input) {
   return RunCli({"--no-stamp"}, input).out;
-}
-
-TEST(OutputPathTest, PutsBeautifiedBeforeTheNamePart) {
-  EXPECT_EQ(OutputPathOf("default.asp"), "beautified default.asp");
-  EXPECT_EQ(OutputPathOf("web/default.asp"), "web/beautified default.asp");
-  EXPECT_EQ(OutputPathOf("/srv/my web/beautified a.asp"),
-            "/srv/my web/beautified beautified a.asp");
-  EXPECT_EQ(OutputPathOf("./a b.htm"), "./beautified a b.htm");
 }
 
 class SaveTest : public ::testing::Test {
@@ -107,12 +98,15 @@ TEST_F(SaveTest, UnwritableFolderIsReportedWithTheOutputPath) {
 
 TEST_F(SaveTest, UnreadableInputsAreReportedAndSkipped) {
   WriteBytes(folder_ / "ok.asp", kPage);
+  // A folder argument is walked; this one holds nothing to beautify.
   fs::create_directory(folder_ / "dir.asp");
+  // Opens, but every read fails.
+  const std::string unreadable = "/proc/self/mem";
   std::vector<std::string> args = {"--save", folder_ / "missing.asp", folder_ / "dir.asp",
-                                   folder_ / "ok.asp"};
+                                   unreadable, folder_ / "ok.asp"};
   std::string expected_err = "quellin-cli: cannot open '" + (folder_ / "missing.asp") +
                              "': No such file or directory\n" + "quellin-cli: cannot read '" +
-                             (folder_ / "dir.asp") + "': Is a directory\n";
+                             unreadable + "': Input/output error\n";
   if (testing::PermissionsApply()) {
     WriteBytes(folder_ / "locked.asp", kPage);
     fs::permissions(folder_ / "locked.asp", fs::perms::none);

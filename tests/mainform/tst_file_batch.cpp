@@ -6,13 +6,17 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <clocale>
 
 #include "beautify.h"
+#include "document_format.h"
 #include "file_batch.h"
 #include "line_list.h"
+#include "stamp_text.h"
 #include "text_encoding.h"
 #include "window_fixture.h"
 
@@ -57,6 +61,18 @@ QStringList FilesIn(const QString& folder) {
 
 QString OpenError(const QString& path) {
   return QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(path);
+}
+
+// A file's bytes read as the file batch reads them.
+struct Decoded {
+  QString text;
+  Encoding encoding;
+  bool byte_order_mark;
+};
+Decoded DecodeFile(const QByteArray& bytes) {
+  const SourceDocument source =
+      ReadSource(std::string_view(bytes.constData(), bytes.size()), DocumentFormat{});
+  return {DecodeText(source.text, source.encoding), source.encoding, !source.bom.empty()};
 }
 
 QString CreateError(const QString& path) {
@@ -230,17 +246,58 @@ class FileBatchTest : public QObject {
     QVERIFY(window.memo().ReadText().contains(QString("\u20ac\u0081\u201a")));
   }
 
+  void savedFileIsTheCommandLineToolsOutput_data() {
+    QTest::addColumn<QByteArray>("input");
+    QByteArray high;
+    for (int byte = 0x80; byte <= 0x9F; ++byte) high += static_cast<char>(byte);
+    QTest::newRow("UTF-8") << QByteArray(
+        "<%\nIf a Then\ns = \"\xC3\xA4\xE2\x82\xAC\"\nEnd If\n%>\n");
+    QTest::newRow("UTF-8 with BOM") << kUtf8Mark + "<%\nIf a Then\ns = \"\xC3\xA4\"\nEnd If\n%>\n";
+    // In Windows-1252, 0xF3 is a letter: "d\xF3Next" is one word, not a loop's end.
+    QTest::newRow("Windows-1252") << "<%\nFor i = 1 To 2\nd\xF3Next\nx\ns = \"" + high +
+                                         "\"\nNext\n%>\n";
+  }
+
+  void savedFileIsTheCommandLineToolsOutput() {
+    QFETCH(QByteArray, input);
+    WriteFile(In("page.asp"), input);
+    Window window;
+    window.dialogs().files_to_choose = {In("page.asp")};
+    window.Click("BitBtn3");
+    QByteArray saved = ReadFile(In("beautified page.asp"));
+    // The stamp line (after any byte-order mark) is the one thing allowed to differ.
+    const qsizetype stamp_start = saved.startsWith(kUtf8Mark) ? kUtf8Mark.size() : 0;
+    QVERIFY(saved.mid(stamp_start).startsWith(ExpectedStamp().toUtf8() + "\r\n"));
+    saved.remove(stamp_start, saved.indexOf("\r\n", stamp_start) + 2 - stamp_start);
+
+    QProcess cli;
+    cli.start(QUELLIN_CLI_BINARY, {"--no-stamp", In("page.asp")});
+    QVERIFY(cli.waitForFinished());
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(saved, cli.readAllStandardOutput());
+  }
+
+  void stampWithoutALocaleIsTheCommandLineTools() {
+    // The tool and the window write the date and time from the C library's locale.
+    const char* earlier = std::setlocale(LC_TIME, nullptr);
+    const std::string restore = earlier ? earlier : "C";
+    std::setlocale(LC_TIME, "C");
+    const QString stamp = StampLine(std::nullopt, QDateTime(QDate(2024, 3, 5), QTime(15, 4, 5)));
+    std::setlocale(LC_TIME, restore.c_str());
+    QCOMPARE(stamp, ExpectedStamp("03/05/24 15:04:05"));
+  }
+
   void everyWindows1252ByteSurvivesDecoding() {
     QByteArray bytes;
     for (int byte = 1; byte <= 0xFF; ++byte) bytes += static_cast<char>(byte);
-    const DecodedText decoded = DecodeFileText(bytes);
-    QCOMPARE(decoded.encoding, FileEncoding::Windows1252);
+    const Decoded decoded = DecodeFile(bytes);
+    QCOMPARE(decoded.encoding, Encoding::Windows1252);
     QCOMPARE(EncodeFileText(decoded.text, decoded.encoding, false), bytes);
     QCOMPARE(decoded.text.at(0x80 - 1), QChar(0x20AC));
     for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
       QCOMPARE(decoded.text.at(undefined - 1), QChar(undefined));
     }
-    QCOMPARE(EncodeFileText(QString("\u4e00"), FileEncoding::Windows1252, false), QByteArray("?"));
+    QCOMPARE(EncodeFileText(QString("\u4e00"), Encoding::Windows1252, false), QByteArray("?"));
   }
 
   void invalidUtf8IsReadAsWindows1252_data() {
@@ -253,8 +310,8 @@ class FileBatchTest : public QObject {
 
   void invalidUtf8IsReadAsWindows1252() {
     QFETCH(QByteArray, bytes);
-    const DecodedText decoded = DecodeFileText(bytes);
-    QCOMPARE(decoded.encoding, FileEncoding::Windows1252);
+    const Decoded decoded = DecodeFile(bytes);
+    QCOMPARE(decoded.encoding, Encoding::Windows1252);
     QCOMPARE(EncodeFileText(decoded.text, decoded.encoding, decoded.byte_order_mark), bytes);
   }
 
@@ -264,9 +321,8 @@ class FileBatchTest : public QObject {
     window.memo().SetText("earlier text");
     window.dialogs().files_to_choose = {In("binary.asp")};
     window.Click("BitBtn3");
-    QCOMPARE(
-        window.dialogs().errors,
-        QStringList{In("binary.asp") + " is not a text file: it holds a NUL byte at offset 5."});
+    QCOMPARE(window.dialogs().errors,
+             QStringList{In("binary.asp") + " is not a text file: NUL byte at offset 5."});
     QCOMPARE(FilesIn(Folder()), QStringList{"binary.asp"});
     QCOMPARE(window.memo().ReadText(), QString("earlier text"));
   }

@@ -1,11 +1,11 @@
-#include "stamp_locale.h"
+#include "stamp_line.h"
 
 #include <iconv.h>
 #include <langinfo.h>
 
 #include <algorithm>
 
-namespace quellin::cli {
+namespace quellin {
 
 namespace {
 
@@ -111,13 +111,17 @@ StampLocale CurrentStampLocale(const std::tm& local_time) {
   return locale;
 }
 
-std::string StampLineNow(Encoding encoding) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local_time{};
-  localtime_r(&now, &local_time);
+std::string StampLineAt(const std::tm& local_time, Encoding encoding) {
   const TimeOfDay time{local_time.tm_hour, local_time.tm_min, local_time.tm_sec};
   const std::string date_time = StampDateTime(CurrentStampLocale(local_time), time);
   return StampComment(ToDocumentEncoding(date_time, LocaleText(CODESET), encoding));
 }
 
-}  // namespace quellin::cli
+std::string StampLineNow(Encoding encoding) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local_time{};
+  localtime_r(&now, &local_time);
+  return StampLineAt(local_time, encoding);
+}
+
+}  // namespace quellin

@@ -1,9 +1,9 @@
-#include "input_encoding.h"
+#include "character_set.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace quellin::cli {
+namespace quellin {
 
 namespace {
 
@@ -77,4 +77,4 @@ SplitDocument SplitBom(std::string_view bytes) {
   return {{}, bytes};
 }
 
-}  // namespace quellin::cli
+}  // namespace quellin

@@ -1,9 +1,9 @@
 // The stamp's clock settings as read from a C library time pattern.
-#include "stamp_locale.h"
+#include "stamp_line.h"
 
 #include <gtest/gtest.h>
 
-namespace quellin::cli {
+namespace quellin {
 namespace {
 
 struct PatternCase {
@@ -50,9 +50,9 @@ TEST(StampLocaleTest, CLocaleWritesMonthDayYearAndA24HourClock) {
 }
 
 }  // namespace
-}  // namespace quellin::cli
+}  // namespace quellin
 
-namespace quellin::cli {
+namespace quellin {
 namespace {
 
 struct ConversionCase {
@@ -84,4 +84,4 @@ INSTANTIATE_TEST_SUITE_P(
                        "UTF-8", Encoding::Utf8, "a?b"}));
 
 }  // namespace
-}  // namespace quellin::cli
+}  // namespace quellin

@@ -1,6 +1,8 @@
-// The stamp comment's date and time as the C library's locale writes them.
+// The stamp comment's date and time as the C library's locale writes them: the one source
+// of the stamp's text for every front end.
 //
-// The locale is the one the program selected with setlocale(LC_ALL, ""):
+// The locale is the one the program selected with setlocale(LC_ALL, "") (a Qt application
+// does so when it starts):
 // - the date is strftime with the locale's short date pattern, nl_langinfo(D_FMT);
 // - the clock follows the locale's time pattern, nl_langinfo(T_FMT) (or T_FMT_AMPM when
 //   T_FMT is "%r"): %I or %l means a 12-hour clock, %H or %I a leading zero (unless a "-"
@@ -16,7 +18,7 @@
 #include "beautify.h"
 #include "stamp_comment.h"
 
-namespace quellin::cli {
+namespace quellin {
 
 // The clock settings a time pattern stands for; the date and AM/PM texts are left alone.
 void ApplyTimePattern(std::string_view pattern, StampLocale& locale);
@@ -30,8 +32,11 @@ std::string ToDocumentEncoding(std::string_view text, const std::string& codeset
 // The stamp settings of the current C locale for the given local date.
 StampLocale CurrentStampLocale(const std::tm& local_time);
 
-// The stamp comment line (without line end) for the current local date and time, in the
-// document's encoding.
+// The stamp comment line (without line end) for a local date and time, in the document's
+// encoding.
+std::string StampLineAt(const std::tm& local_time, Encoding encoding);
+
+// The same for the current local date and time.
 std::string StampLineNow(Encoding encoding);
 
-}  // namespace quellin::cli
+}  // namespace quellin

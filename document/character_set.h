@@ -1,19 +1,21 @@
-// How the bytes of an input are to be read: the byte-order mark and the character set.
+// How the bytes of a document are to be read: the byte-order mark and the character set.
 #pragma once
 
 #include <string_view>
 
 #include "beautify.h"
-#include "cli_options.h"
 
-namespace quellin::cli {
+namespace quellin {
+
+enum class EncodingChoice { Auto, Utf8, Windows1252 };
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsValidUtf8(std::string_view bytes);
 
-// The encoding the engine is to assume for a document.
-Encoding ResolveEncoding(std::string_view bytes, EncodingChoice choice);
+// The encoding the engine is to assume for a document's text (its bytes after any
+// byte-order mark). Auto: UTF-8 when the text is valid UTF-8, else Windows-1252.
+Encoding ResolveEncoding(std::string_view text, EncodingChoice choice);
 
 // A document split into its leading UTF-8 byte-order mark, if it has one, and its text.
 // The mark is kUtf8Bom itself, so it stays valid when the document's bytes are released.
@@ -23,4 +25,4 @@ struct SplitDocument {
 };
 SplitDocument SplitBom(std::string_view bytes);
 
-}  // namespace quellin::cli
+}  // namespace quellin

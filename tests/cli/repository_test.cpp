@@ -1,0 +1,294 @@
+// The tool run over a repository through the built program: folders, line ends,
+// .editorconfig, standard input's name, a terminal, bad usage and bad input.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cli_run.h"
+#include "cli_test_support.h"
+
+namespace quellin::cli {
+namespace {
+
+using testing::ReadBytes;
+using testing::RunCli;
+using testing::RunProgram;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+namespace fs = std::filesystem;
+
+constexpr char kMessy[] = "<%\nIf a Then\nb = 1\nEnd If\n%>\n";
+
+void WriteTree(const TempFolder& folder, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    fs::create_directories((folder.path() / path).parent_path());
+    WriteBytes(folder / path, kMessy);
+  }
+}
+
+struct WalkCase {
+  std::string arguments;
+  std::string listed;
+};
+
+class FolderWalkTest : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(FolderWalkTest, TakesTheRightFilesInSortedOrder) {
+  TempFolder folder;
+  WriteTree(folder,
+            {"b.asp", "a.ASP", "c.vbs", "d.inc", "e.asa", "page.htm", "notes.txt", ".hidden.asp",
+             ".git/x.asp", "sub/z.asp", "sub/deep/y.vbs", "vendor/lib.asp", "outside/o.asp"});
+  fs::create_directory_symlink("outside", folder.path() / "linked");
+  const auto result = RunProgram(folder, "--check " + GetParam().arguments);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, GetParam().listed);
+  EXPECT_EQ(result.status, GetParam().listed.empty() ? kExitSuccess : kExitWouldChange);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderWalkTest,
+    ::testing::Values(WalkCase{".",
+                               "a.ASP\nb.asp\nc.vbs\nd.inc\ne.asa\noutside/o.asp\nsub/deep/y.vbs\n"
+                               "sub/z.asp\nvendor/lib.asp\n"},
+                      WalkCase{"sub/", "sub/deep/y.vbs\nsub/z.asp\n"},
+                      WalkCase{"--ext htm,.TXT sub .", "notes.txt\npage.htm\n"},
+                      WalkCase{"--exclude vendor --exclude '*.vbs' --exclude 'out*' .",
+                               "a.ASP\nb.asp\nd.inc\ne.asa\nsub/z.asp\n"},
+                      // Named files are taken whatever their names and the excludes, and a link to
+                      // a folder is followed when named.
+                      WalkCase{"--exclude '*' notes.txt .hidden.asp", "notes.txt\n.hidden.asp\n"},
+                      WalkCase{"linked", "linked/o.asp\n"}));
+
+// The line ends a run writes for each kind of input.
+struct LineEndCase {
+  std::string input;
+  std::string policy;
+  std::string output;
+};
+
+class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndTest, FollowsThePolicy) {
+  const auto result = RunCli({"--no-stamp", "--eol", GetParam().policy}, GetParam().input);
+  ASSERT_EQ(result.status, kExitSuccess) << result.err;
+  EXPECT_EQ(result.out, GetParam().output);
+  // --check compares under the same policy.
+  EXPECT_EQ(RunCli({"--check", "--eol", GetParam().policy}, result.out).status, kExitSuccess);
+}
+
+INSTANTIATE_TEST_SUITE_P(Policies, LineEndTest,
+                         ::testing::Values(LineEndCase{"  a\n b\n", "keep", "a\nb\n"},
+                                           LineEndCase{"  a\r\n b", "keep", "a\r\nb\r\n"},
+                                           LineEndCase{"  a\r b\r", "keep", "a\rb\r"},
+                                           // The first line break decides.
+                                           LineEndCase{"a\rb\r\nc\n", "keep", "a\rb\rc\r"},
+                                           LineEndCase{"a", "keep", "a\r\n"},
+                                           LineEndCase{"a\nb\n", "crlf", "a\r\nb\r\n"},
+                                           LineEndCase{"a\r\nb\r", "lf", "a\nb\n"}));
+
+TEST(LineEndCheckTest, KeepPassesOnAnLfCheckoutOfAFormattedTree) {
+  TempFolder folder;
+  WriteBytes(folder / "page.asp", RunCli({"--no-stamp", "--eol", "lf"}, kMessy).out);
+  EXPECT_EQ(RunProgram(folder, "--check --eol keep .").status, kExitSuccess);
+  EXPECT_EQ(RunProgram(folder, "--check .").status, kExitWouldChange);
+}
+
+// .editorconfig sets the defaults; the command line overrides them.
+struct EditorConfigCase {
+  std::string config;
+  std::string arguments;
+  std::string inner_line;  // how "b = 1" comes out, with its line end
+};
+
+class EditorConfigTest : public ::testing::TestWithParam<EditorConfigCase> {};
+
+TEST_P(EditorConfigTest, SetsDefaultsTheCommandLineOverrides) {
+  TempFolder folder;
+  WriteBytes(folder / ".editorconfig", "root = true\n" + GetParam().config);
+  fs::create_directory(folder.path() / "sub");
+  WriteBytes(folder / "sub/page.asp", kMessy);
+  const auto result = RunProgram(folder, "--no-stamp " + GetParam().arguments + " sub/page.asp");
+  ASSERT_EQ(result.status, kExitSuccess) << result.err;
+  EXPECT_NE(result.out.find("\n" + GetParam().inner_line), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, EditorConfigTest,
+    ::testing::Values(
+        EditorConfigCase{"[*.asp]\nindent_style = space\nindent_size = 4\n", "", "    b = 1\r\n"},
+        EditorConfigCase{"[*]\nindent_size = 7\n", "", "       b = 1\r\n"},
+        EditorConfigCase{"[*.asp]\nindent_style = tab\n", "", "\tb = 1\r\n"},
+        EditorConfigCase{"[*]\nindent_style = tab\nindent_size = 8\ntab_width = 4\n", "",
+                         "\t\tb = 1\r\n"},
+        EditorConfigCase{"[*]\nend_of_line = lf\n", "", "  b = 1\n"},
+        EditorConfigCase{"[*.vbs]\nindent_size = 4\n", "", "  b = 1\r\n"},
+        EditorConfigCase{"[*]\nindent_size = 4\nend_of_line = lf\n", "--spaces 1 --eol crlf",
+                         " b = 1\r\n"},
+        EditorConfigCase{"[*]\nindent_size = 4\n", "--no-editorconfig", "  b = 1\r\n"},
+        // An indent the tool cannot use does not matter when the command line sets one.
+        EditorConfigCase{"[*]\nindent_size = 12\n", "--tabs 1", "\tb = 1\r\n"}));
+
+TEST(EditorConfigCharsetTest, Latin1MeansWindows1252) {
+  TempFolder folder;
+  // Valid UTF-8 that .editorconfig says is Latin-1: the engine sees two characters.
+  WriteBytes(folder / ".editorconfig", "root = true\n[*]\ncharset = latin1\n");
+  WriteBytes(folder / "page.asp", "a\xC2\xB3\xC2\xB3z\n");
+  const auto result = RunProgram(folder, "--no-stamp page.asp");
+  EXPECT_EQ(result.out, "a\xC2\xB3\xC2\xB3z\r\n");
+  EXPECT_EQ(RunProgram(folder, "--no-stamp --encoding auto page.asp").out, "a\xC2\xB3z\r\n");
+}
+
+TEST(EditorConfigErrorTest, AnUnusableIndentNamesTheFileAndTheOthersAreDone) {
+  TempFolder folder;
+  WriteBytes(folder / ".editorconfig", "root = true\n[bad.asp]\nindent_size = 9\n");
+  WriteBytes(folder / "bad.asp", kMessy);
+  WriteBytes(folder / "good.asp", kMessy);
+  const auto result = RunProgram(folder, "--check bad.asp good.asp");
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_EQ(result.out, "good.asp\n");
+  EXPECT_EQ(result.err, "quellin-cli: '" + (folder / ".editorconfig") +
+                            "': indent_size 9 is outside 1 to 8 (for '" + (folder / "bad.asp") +
+                            "')\n");
+}
+
+TEST(StdinFilenameTest, NamesStandardInputForMessagesEditorConfigAndLanguage) {
+  TempFolder folder;
+  WriteBytes(folder / ".editorconfig", "root = true\n[web/*.asp]\nindent_size = 3\n");
+  WriteBytes(folder / "input", kMessy);
+  const auto named = RunProgram(folder, "--no-stamp --stdin-filename web/x.asp < input");
+  EXPECT_NE(named.out.find("\r\n   b = 1\r\n"), std::string::npos) << named.out;
+  const auto unnamed = RunProgram(folder, "--no-stamp < input");
+  EXPECT_NE(unnamed.out.find("\r\n  b = 1\r\n"), std::string::npos) << unnamed.out;
+  const auto check = RunProgram(folder, "--check --stdin-filename web/x.asp < input");
+  EXPECT_EQ(check.out, "web/x.asp\n");
+}
+
+TEST(TerminalTest, NoFileAndATerminalGiveAHintInsteadOfWaiting) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  TempFolder folder;
+  const auto result = RunProgram(folder, std::string("< ") + ::ptsname(terminal));
+  ::close(terminal);
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.starts_with("quellin-cli: no FILE given and standard input is a terminal"))
+      << result.err;
+  EXPECT_NE(result.err.find("--help"), std::string::npos);
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+}
+
+class UsageErrorTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UsageErrorTest, ExitsWithTwoAndOneLine) {
+  TempFolder folder;
+  WriteBytes(folder / "a.asp", kMessy);
+  const auto result = RunProgram(folder, GetParam() + " < a.asp");
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.starts_with("quellin-cli: ")) << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  EXPECT_EQ(ReadBytes(folder / "a.asp"), kMessy);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest,
+                         ::testing::Values("--frobnicate a.asp", "--write=yes a.asp", "--html=1",
+                                           "--write --save a.asp", "--write --check a.asp",
+                                           "--write --diff a.asp", "--save --diff a.asp", "--write",
+                                           "--write -", "--save", "--eol cr", "--language html",
+                                           "--encoding latin1", "--tabs 3", "--spaces 0",
+                                           "--exclude"));
+
+TEST(InformationTest, VersionComesFromTheProject) {
+  TempFolder folder;
+  EXPECT_EQ(RunProgram(folder, "--version").out, "quellin-cli 1.0\n");
+  const auto help = RunProgram(folder, "--help");
+  for (const char* option :
+       {"--write", "--check", "--diff", "--save", "--spaces", "--tabs", "--html", "--no-vbscript",
+        "--language", "--encoding", "--eol", "--stamp", "--no-stamp", "--ext", "--exclude",
+        "--no-editorconfig", "--stdin-filename", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(std::string(option) + " "), std::string::npos) << option;
+  }
+}
+
+// Standard input that cannot be read is a failure, never an empty document.
+class StandardInputFaultTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(StandardInputFaultTest, IsReportedWithNoOutput) {
+  TempFolder folder;
+  for (const char* mode : {"", "--check ", "--diff "}) {
+    const auto result = RunProgram(folder, mode + GetParam());
+    EXPECT_EQ(result.status, kExitFailure) << mode;
+    EXPECT_EQ(result.out, "") << mode;
+    EXPECT_TRUE(result.err.starts_with("quellin-cli: cannot read standard input: ")) << result.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirections, StandardInputFaultTest,
+                         ::testing::Values("< .", "<&-", "0> written"));
+
+TEST(OutOfMemoryTest, IsReportedForItsFileAndTheOthersAreDone) {
+  TempFolder folder;
+  // 48 MB of text is more than a 40 MB address space holds with its result.
+  std::string big(48 << 20, 'x');
+  for (std::size_t at = 99; at < big.size(); at += 100) big[at] = '\n';
+  WriteBytes(folder / "big.asp", big);
+  WriteBytes(folder / "small.asp", kMessy);
+  const auto result = RunProgram(folder, "--check big.asp small.asp", "ulimit -v 40000");
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_EQ(result.out, "small.asp\n");
+  EXPECT_TRUE(result.err == "quellin-cli: cannot beautify 'big.asp': out of memory\n" ||
+              result.err == "quellin-cli: cannot read 'big.asp': Cannot allocate memory\n")
+      << result.err;
+}
+
+TEST(EndlessStreamTest, StopsAtTheFirstNulByte) {
+  TempFolder folder;
+  const auto result = RunProgram(folder, "/dev/zero - < /dev/zero");
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_EQ(result.err,
+            "quellin-cli: '/dev/zero' is not a text file: NUL byte at offset 0\n"
+            "quellin-cli: '<stdin>' is not a text file: NUL byte at offset 0\n");
+}
+
+// A save stopped by a signal at any moment leaves no temporary file behind.
+class InterruptedSaveTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(InterruptedSaveTest, LeavesNoTemporaryFile) {
+  TempFolder folder;
+  std::string page;
+  while (page.size() < (24 << 20)) page += kMessy;
+  WriteBytes(folder / "a.asp", page);
+  for (const int delay_ms : {0, 30, 80}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::chdir(folder.path().c_str());
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl(QUELLIN_CLI_BINARY, "quellin-cli", "--save", "a.asp", "a.asp", "a.asp",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::usleep(static_cast<useconds_t>(delay_ms * 1000));
+    ::kill(child, GetParam());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (const std::string& name : folder.Names()) {
+      EXPECT_FALSE(name.starts_with(".quellin-")) << name << " after " << delay_ms << " ms";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSaveTest, ::testing::Values(SIGINT, SIGTERM, SIGKILL));
+
+}  // namespace
+}  // namespace quellin::cli
