@@ -91,7 +91,7 @@ TEST(StandardInputKindsTest, GiveTheSameResultAsAFileArgument) {
   WriteBytes(folder / "page.asp", page);
   const auto file = testing::RunProgram(folder, "--no-stamp page.asp");
   ASSERT_EQ(file.status, kExitSuccess) << file.err;
-  for (const std::string& arguments : {"--no-stamp < page.asp", "--no-stamp - < page.asp"}) {
+  for (const char* arguments : {"--no-stamp < page.asp", "--no-stamp - < page.asp"}) {
     const auto redirected = testing::RunProgram(folder, arguments);
     EXPECT_EQ(redirected.status, kExitSuccess) << arguments;
     EXPECT_TRUE(redirected.out == file.out) << arguments;
