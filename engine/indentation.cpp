@@ -15,6 +15,11 @@ constexpr std::string_view kIf = "\263IF\263";
 constexpr std::string_view kEndIf = "\263END\263IF";
 constexpr std::string_view kDo = "\263DO\263";
 constexpr std::string_view kLoop = "\263LOOP\263";
+constexpr std::string_view kNext = "\263NEXT\263";
+constexpr std::string_view kElse = "\263ELSE\263";
+// "Next" after "Resume" closes no loop, and "Else" after "Case" is one more Case.
+constexpr std::string_view kResume = "\263RESUME";
+constexpr std::string_view kCase = "\263CASE";
 
 // A prefix half is cut from 129 blanks or 80 TABs.
 std::size_t UnitLength(char unit) {
@@ -32,7 +37,21 @@ std::vector<std::string> ScriptEntries(const KeywordLists& lists) {
   for (const std::string& entry : lists.indent) entries.push_back("\263END" + entry);
   for (const std::string& entry : lists.indent) entries.push_back("\263EXIT" + entry);
   entries.emplace_back(kEndIf);
+  entries.push_back(std::string(kResume) + std::string(kNext));
+  entries.push_back(std::string(kCase) + std::string(kElse));
   return entries;
+}
+
+// Whether entry occurs somewhere in the signature other than right after `after`.
+bool HoldsOtherThanAfter(std::string_view signature, std::string_view entry,
+                         std::string_view after) {
+  for (std::size_t at = signature.find(entry); at != std::string_view::npos;
+       at = signature.find(entry, at + 1)) {
+    if (at < after.size() || signature.substr(at - after.size(), after.size()) != after) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Bit(std::uint64_t set, std::size_t index) {
@@ -70,28 +89,42 @@ std::size_t CodeEnd(std::string_view line, std::size_t comment) {
 }  // namespace
 
 IndentationPass::IndentationPass(const IndentOptions& options, const KeywordLists& lists,
-                                 bool starts_in_script, IndentedLineSink& next)
+                                 bool script_throughout, IndentedLineSink& next)
     : options_(options),
       script_(ScriptEntries(lists)),
       outdent_count_(lists.outdent.size()),
       indent_count_(lists.indent.size()),
       outdents_(LowBits(outdent_count_)),
       end_if_bit_(outdent_count_ + 3 * indent_count_),
+      resume_next_bit_(end_if_bit_ + 1),
+      case_else_bit_(end_if_bit_ + 2),
       html_closing_(lists.outdent2),
       html_opening_(lists.indent2),
       prefix_unit_(2 * UnitLength(options.unit), options.unit),
-      in_script_(starts_in_script),
+      script_throughout_(script_throughout),
+      in_script_(script_throughout),
       next_(next) {
   std::size_t index = 0;
   for (const auto* list : {&lists.outdent, &lists.indent}) {
     for (const std::string& entry : *list) {
-      if (IsLoopCondition(entry)) loop_conditions_ |= std::uint64_t{1} << index;
-      ++index;
+      const std::uint64_t bit = std::uint64_t{1} << index++;
+      if (IsLoopCondition(entry)) loop_conditions_ |= bit;
+      if (entry == kNext) nexts_ |= bit;
+      if (entry == kElse) elses_ |= bit;
     }
   }
 }
 
+void IndentationPass::VerbatimLine(std::string_view line, bool script_follows) {
+  in_script_ = script_follows;
+  next_.VerbatimLine(line);
+}
+
 void IndentationPass::Line(std::string_view line) {
+  if (script_throughout_) {
+    ScriptLine(line);
+    return;
+  }
   bool opens = false;
   bool closes = false;
   for (const char* percent = static_cast<const char*>(std::memchr(line.data(), '%', line.size()));
@@ -138,12 +171,31 @@ void IndentationPass::ScriptLine(std::string_view line) {
     held = script_.Find(signature);
   }
   if (!options_.doscript) held = 0;
-  if (signature.starts_with(kDo) || signature.starts_with(kLoop)) held &= ~loop_conditions_;
+  held = Counted(signature, held);
   script_level_ -= CountBits(held & outdents_);
   if (Bit(held, end_if_bit_) && signature.starts_with(kIf)) ++script_level_;
   Emit(line);
   script_level_ += CountBits(Openings(held));
-  if (script_level_ < -2) script_level_ = 0;
+  script_level_ = std::max(script_level_, 0);
+}
+
+// The entries held that count on this line: While and Until on a Do or Loop line belong to
+// the loop; "Resume Next" closes no loop; "Case Else" and the Else of an If closed on its own
+// line open and close nothing.
+std::uint64_t IndentationPass::Counted(std::string_view signature, std::uint64_t held) const {
+  if (signature.starts_with(kDo) || signature.starts_with(kLoop)) held &= ~loop_conditions_;
+  if ((held & nexts_) && Bit(held, resume_next_bit_) &&
+      !HoldsOtherThanAfter(signature, kNext, kResume)) {
+    held &= ~nexts_;
+  }
+  if (held & elses_) {
+    const bool closed_if = signature.starts_with(kIf) && Bit(held, end_if_bit_);
+    if (closed_if ||
+        (Bit(held, case_else_bit_) && !HoldsOtherThanAfter(signature, kElse, kCase))) {
+      held &= ~elses_;
+    }
+  }
+  return held;
 }
 
 // The indent entries held, but for those held as "End X" or "Exit X".
@@ -163,6 +215,7 @@ void IndentationPass::HtmlLine(std::string_view line) {
   html_level_ -= CountBits(html_closing_.Find(signature));
   Emit(line);
   html_level_ += CountBits(html_opening_.Find(signature));
+  html_level_ = std::max(html_level_, 0);
 }
 
 // The HTML half, then the script half; each half is at most one unit string long.

@@ -18,9 +18,6 @@ ShieldPlanner::ShieldPlanner(std::string_view text) {
       const bool shielded = free_closings > 0;
       if (shielded) --free_closings;
       opening_shielded_.push_back(shielded);
-      keeps_script_opening_ |= !shielded;
-    } else if (before == '<') {
-      keeps_script_opening_ = true;
     }
     end = at;
   }

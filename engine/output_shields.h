@@ -1,6 +1,6 @@
 // Output expressions "<%=" ... "%>" travel through the run as shields: each bracket becomes
-// one NUL byte, which no rule matches and no line holds otherwise (a text ends at its first
-// NUL). The brackets' kinds are kept aside, in document order, to be put back at the end.
+// the stand-in kShield, which no rule matches. The brackets' kinds are kept aside, in document
+// order, to be put back at the end.
 #pragma once
 
 #include <string_view>
@@ -8,18 +8,12 @@
 
 namespace quellin {
 
-inline constexpr char kShield = '\0';
-
 // Decides which brackets become shields: every "<%=" takes the first "%>" after it that no
 // later "<%=" took. Built by one scan of the whole text; then asked at every bracket, in
 // document order.
 class ShieldPlanner {
  public:
   explicit ShieldPlanner(std::string_view text);
-
-  // Whether the text keeps a "<%" of its own once shielded and split into lines: one that
-  // starts no shielded output expression and is not the start of "<%>".
-  bool KeepsScriptOpening() const { return keeps_script_opening_; }
 
   // Called at every "<%=" in order; true when it is shielded.
   bool TakeOpening();
@@ -34,7 +28,6 @@ class ShieldPlanner {
   std::vector<bool> opening_shielded_;  // one entry per "<%=", the last one first
   std::vector<bool> kinds_;
   std::size_t open_shields_ = 0;
-  bool keeps_script_opening_ = false;
 };
 
 }  // namespace quellin

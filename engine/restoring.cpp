@@ -1,15 +1,16 @@
 #include "restoring.h"
 
 #include "byte_scan.h"
-#include "output_shields.h"
+#include "stand_ins.h"
 #include "text_primitives.h"
 
 namespace quellin {
 
 namespace {
 
-// Quotes, shields, and an "e" that may start "endif".
-constexpr ByteMarks<2, 2, 2> kSpecial({'"', kShield}, {'e', 'E'}, {'n', 'N'});
+// Quotes, stand-ins, and an "e" that may start "endif".
+constexpr ByteMarks<3, 2, 2> kSpecial({'"', kShield, kPlainPercent}, {'e', 'E'}, {'n', 'N'});
+constexpr ByteMarks<2, 0, 0> kStandIns({kShield, kPlainPercent}, {}, {});
 
 // "endif" in any case, as a word of its own. Lines are whole words' boundaries: a line
 // stands between a line break or indentation and a line break or " end if".
@@ -30,24 +31,46 @@ bool IsEndifAt(std::string_view line, std::size_t at) {
 
 void Restoring::Line(std::string_view prefix, std::string_view line) {
   out_ += prefix;
+  bool quoted = false;
   std::size_t at = 0;
   while (at < line.size()) {
     const std::size_t plain = kSpecial.NextIn(line, at);
     out_.append(line, at, plain - at);
     if (plain == line.size()) break;
-    at = Special(line, plain);
+    at = Special(line, plain, quoted);
   }
   out_ += "\r\n";
 }
 
-std::size_t Restoring::Special(std::string_view line, std::size_t at) {
-  const char c = line[at];
-  if (c == kShield) {
+// Only the stand-ins change: the line leaves as it came.
+void Restoring::VerbatimLine(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t plain = kStandIns.NextIn(line, at);
+    out_.append(line, at, plain - at);
+    if (plain == line.size()) break;
+    PutBack(line[plain]);
+    at = plain + 1;
+  }
+  out_ += "\r\n";
+}
+
+void Restoring::PutBack(char stand_in) {
+  if (stand_in == kPlainPercent) {
+    out_ += '%';
+  } else {
     out_ += shield_kinds_[next_shield_++] ? "%>" : "<%=";
+  }
+}
+
+std::size_t Restoring::Special(std::string_view line, std::size_t at, bool& quoted) {
+  const char c = line[at];
+  if (IsStandIn(c)) {
+    PutBack(c);
   } else if (c == '"') {
-    quoted_ = !quoted_;
+    quoted = !quoted;
     out_ += c;
-  } else if (!quoted_ && IsEndifAt(line, at)) {
+  } else if (!quoted && IsEndifAt(line, at)) {
     out_ += "end if";
     return at + 5;
   } else {

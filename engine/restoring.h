@@ -1,5 +1,5 @@
-// Step 6 of the run: "endif" becomes "end if" outside string literals, and the output
-// expressions come back from their shields. Writes the result text.
+// Restoring: "endif" becomes "end if" outside string literals (quotes counted from the start
+// of each line), and every stand-in gives back the text it stood for. Writes the result text.
 #pragma once
 
 #include <string>
@@ -18,13 +18,14 @@ class Restoring : public IndentedLineSink {
       : shield_kinds_(shield_kinds), out_(out) {}
 
   void Line(std::string_view prefix, std::string_view line) override;
+  void VerbatimLine(std::string_view line) override;
 
  private:
-  std::size_t Special(std::string_view line, std::size_t at);
+  std::size_t Special(std::string_view line, std::size_t at, bool& quoted);
+  void PutBack(char stand_in);
 
   const std::vector<bool>& shield_kinds_;
   std::size_t next_shield_ = 0;
-  bool quoted_ = false;
   std::string& out_;
 };
 

@@ -9,20 +9,19 @@ namespace {
 
 constexpr std::string_view kUtf8Boundary = "\xC2\xB3";
 
-// Where something may happen: brackets, quotes, TABs, a blank before more white space, and
-// boundary marks.
-constexpr ByteMarks<5, 1, 2> SpecialBytes(char boundary_lead) {
-  return ByteMarks<5, 1, 2>({'<', '%', '"', '\t', boundary_lead}, {' '}, {' ', '\t'});
+// Where something may happen: quotes, TABs, a blank before more white space, and boundary
+// marks.
+constexpr ByteMarks<3, 1, 2> SpecialBytes(char boundary_lead) {
+  return ByteMarks<3, 1, 2>({'"', '\t', boundary_lead}, {' '}, {' ', '\t'});
 }
 
-constexpr ByteMarks<5, 1, 2> kSpecial1252 = SpecialBytes('\xB3');
-constexpr ByteMarks<5, 1, 2> kSpecialUtf8 = SpecialBytes('\xC2');
+constexpr ByteMarks<3, 1, 2> kSpecial1252 = SpecialBytes('\xB3');
+constexpr ByteMarks<3, 1, 2> kSpecialUtf8 = SpecialBytes('\xC2');
 
 }  // namespace
 
-EvenOut::EvenOut(ShieldPlanner& shields, Encoding encoding, LineSink& next)
-    : shields_(shields),
-      encoding_(encoding),
+EvenOut::EvenOut(Encoding encoding, LineSink& next)
+    : encoding_(encoding),
       next_(next),
       special_(encoding == Encoding::Utf8 ? kSpecialUtf8 : kSpecial1252) {}
 
@@ -35,8 +34,9 @@ void EvenOut::Line(std::string_view line) {
   }
   line_.reserve(line.size());
   line_.assign(line, 0, plain);
+  bool quoted = false;
   while (plain < line.size()) {
-    std::size_t at = Special(line, plain);
+    std::size_t at = Special(line, plain, quoted);
     plain = special_.NextIn(line, at);
     line_.append(line, at, plain - at);
   }
@@ -44,29 +44,16 @@ void EvenOut::Line(std::string_view line) {
 }
 
 // Handles the special byte at line[at]; returns where plain copying goes on.
-std::size_t EvenOut::Special(std::string_view line, std::size_t at) {
-  const std::string_view rest = line.substr(at);
-  if (rest.starts_with("<%=")) {
-    if (shields_.TakeOpening()) {
-      line_ += kShield;
-    } else {
-      line_ += rest.substr(0, 3);
-    }
-    return at + 3;
-  }
-  if (rest.starts_with("%>") && shields_.TakeClosing()) {
-    line_ += kShield;
-    return at + 2;
-  }
+std::size_t EvenOut::Special(std::string_view line, std::size_t at, bool& quoted) {
   const char c = line[at];
   if (c == '"') {
-    quoted_ = !quoted_;
-  } else if (!quoted_) {
+    quoted = !quoted;
+  } else if (!quoted) {
     if (c == ' ' || c == '\t') return CollapseBlanks(line, at);
     if (encoding_ == Encoding::Windows1252 && c == kBoundary) {
       return CollapseMarks(line, at, std::string_view(&kBoundary, 1));
     }
-    if (encoding_ == Encoding::Utf8 && rest.starts_with(kUtf8Boundary)) {
+    if (encoding_ == Encoding::Utf8 && line.substr(at).starts_with(kUtf8Boundary)) {
       return CollapseMarks(line, at, kUtf8Boundary);
     }
   }
