@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "byte_scan.h"
 #include "delimiter_split.h"
@@ -61,8 +62,8 @@ void CheckIndent(const IndentStyle& indent) {
 
 // A document read automatically is VBScript throughout when it holds no "<%" at all: with no
 // script block to enter, its delimiters can only be text.
-bool IsScriptThroughout(DocumentKind kind, std::string_view text) {
-  if (kind == DocumentKind::Auto) return text.find("<%") == std::string_view::npos;
+bool IsScriptThroughout(DocumentKind kind, const ShieldPlanner& shields) {
+  if (kind == DocumentKind::Auto) return !shields.HoldsOpening();
   return kind == DocumentKind::VBScript;
 }
 
@@ -74,17 +75,19 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   CheckIndent(settings.indent);
   Report(status, "Working: Step 1");
   text = UpToFirstNul(text);
-  const bool script_throughout = IsScriptThroughout(settings.kind, text);
   ShieldPlanner shields(text);
+  const bool script_throughout = IsScriptThroughout(settings.kind, shields);
 
   result.clear();
   result.reserve(sink ? kPieceSize + kPieceSize / 4 : text.size() + text.size() / 8 + 64);
-  Restoring restoring(shields.Kinds(), result);
+  std::vector<bool> shield_kinds;
+  LinePieces pieces;
+  Restoring restoring(shield_kinds, result);
   IndentationPass indentation(IndentOptionsOf(settings), settings.keywords, script_throughout,
                               restoring);
   DelimiterSplit split(script_throughout, indentation);
-  EvenOut even_out(settings.encoding, split);
-  PageScan page(shields, script_throughout, even_out);
+  EvenOut even_out(settings.encoding, pieces, shield_kinds, split);
+  PageScan page(shields, script_throughout, pieces, even_out);
   Report(status, "Working: Step 2");
   Report(status, "Working: Step 3");
   ForEachLine(text, [&](std::string_view line) {

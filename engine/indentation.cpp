@@ -183,6 +183,7 @@ void IndentationPass::ScriptLine(std::string_view line) {
 // the loop; "Resume Next" closes no loop; "Case Else" and the Else of an If closed on its own
 // line open and close nothing.
 std::uint64_t IndentationPass::Counted(std::string_view signature, std::uint64_t held) const {
+  if ((held & (loop_conditions_ | nexts_ | elses_)) == 0) return held;
   if (signature.starts_with(kDo) || signature.starts_with(kLoop)) held &= ~loop_conditions_;
   if ((held & nexts_) && Bit(held, resume_next_bit_) &&
       !HoldsOtherThanAfter(signature, kNext, kResume)) {
@@ -190,8 +191,7 @@ std::uint64_t IndentationPass::Counted(std::string_view signature, std::uint64_t
   }
   if (held & elses_) {
     const bool closed_if = signature.starts_with(kIf) && Bit(held, end_if_bit_);
-    if (closed_if ||
-        (Bit(held, case_else_bit_) && !HoldsOtherThanAfter(signature, kElse, kCase))) {
+    if (closed_if || (Bit(held, case_else_bit_) && !HoldsOtherThanAfter(signature, kElse, kCase))) {
       held &= ~elses_;
     }
   }

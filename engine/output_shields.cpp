@@ -12,6 +12,7 @@ ShieldPlanner::ShieldPlanner(std::string_view text) {
     const std::size_t at = static_cast<const char*>(found) - begin;
     const char before = at > 0 ? text[at - 1] : '\0';
     const char after = at + 1 < text.size() ? text[at + 1] : '\0';
+    holds_opening_ |= before == '<';
     if (after == '>') {
       ++free_closings;
     } else if (before == '<' && after == '=') {
@@ -21,23 +22,6 @@ ShieldPlanner::ShieldPlanner(std::string_view text) {
     }
     end = at;
   }
-}
-
-bool ShieldPlanner::TakeOpening() {
-  const bool shielded = opening_shielded_.back();
-  opening_shielded_.pop_back();
-  if (shielded) {
-    ++open_shields_;
-    kinds_.push_back(false);
-  }
-  return shielded;
-}
-
-bool ShieldPlanner::TakeClosing() {
-  if (open_shields_ == 0) return false;
-  --open_shields_;
-  kinds_.push_back(true);
-  return true;
 }
 
 }  // namespace quellin

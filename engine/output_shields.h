@@ -1,6 +1,5 @@
 // Output expressions "<%=" ... "%>" travel through the run as shields: each bracket becomes
-// the stand-in kShield, which no rule matches. The brackets' kinds are kept aside, in document
-// order, to be put back at the end.
+// the stand-in kShield, which no rule matches.
 #pragma once
 
 #include <string_view>
@@ -15,19 +14,28 @@ class ShieldPlanner {
  public:
   explicit ShieldPlanner(std::string_view text);
 
-  // Called at every "<%=" in order; true when it is shielded.
-  bool TakeOpening();
-  // Called at every "%>" in order; true when it closes a shield.
-  bool TakeClosing();
+  // Whether the text holds a "<%" anywhere, output expressions included.
+  bool HoldsOpening() const { return holds_opening_; }
 
-  // The kinds of the shields handed out so far, true for a closing bracket; it grows as the
-  // brackets are taken.
-  const std::vector<bool>& Kinds() const { return kinds_; }
+  // Called at every "<%=" in order; true when it is shielded.
+  bool TakeOpening() {
+    const bool shielded = opening_shielded_.back();
+    opening_shielded_.pop_back();
+    if (shielded) ++open_shields_;
+    return shielded;
+  }
+
+  // Called at every "%>" in order; true when it closes a shield.
+  bool TakeClosing() {
+    if (open_shields_ == 0) return false;
+    --open_shields_;
+    return true;
+  }
 
  private:
   std::vector<bool> opening_shielded_;  // one entry per "<%=", the last one first
-  std::vector<bool> kinds_;
   std::size_t open_shields_ = 0;
+  bool holds_opening_ = false;
 };
 
 }  // namespace quellin

@@ -1,5 +1,6 @@
-// The first stage of the run: output expressions become shields, and a page is read as the
-// ASP engine and a browser read it, before anything is trimmed.
+// The first stage of the run: it finds the output expressions that become shields, and reads
+// a page as the ASP engine and a browser read it, before anything is trimmed. What it finds
+// it hands on as the line's stand-in pieces; the line itself is not copied.
 //
 // A "<%" in HTML opens script until the next "%>", possibly lines later; inside script a
 // further "<%" is plain text. A "<% ... %>" that stands inside a tag or a quoted string and
@@ -15,14 +16,16 @@
 
 #include "line_sink.h"
 #include "output_shields.h"
+#include "stand_ins.h"
 
 namespace quellin {
 
 class PageScan {
  public:
   // With script_throughout the document is VBScript from start to end: its delimiters are
-  // plain text to the later stages, and only output expressions are shielded.
-  PageScan(ShieldPlanner& shields, bool script_throughout, LineSink& next);
+  // plain text to the later stages, and only output expressions are shielded. pieces is
+  // filled for each line before the line goes to next.
+  PageScan(ShieldPlanner& shields, bool script_throughout, LinePieces& pieces, LineSink& next);
 
   void Line(std::string_view line);
 
@@ -34,18 +37,24 @@ class PageScan {
     char string_quote = 0;  // outside tags: the quote that closes the open string
   };
 
-  std::string_view Shielded(std::string_view line);
-  bool Read(std::string_view line);
+  bool FindShields(std::string_view line);
+  std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false);
+  bool Read(std::string_view line, bool holds_delimiter);
   std::size_t InScript(std::string_view line, std::size_t at);
   std::size_t InHtml(std::string_view line, std::size_t at, TagState& tag, bool& verbatim_line);
   std::size_t Opening(std::string_view line, std::size_t at, const TagState& tag);
+  std::size_t FreeClosing(std::string_view line, std::size_t from);
+  void Delimiter(std::string_view line, std::size_t at);
+  void MergePieces();
 
   ShieldPlanner& shields_;
   bool script_throughout_;
   bool in_script_ = false;
   bool verbatim_ = false;
-  std::string shielded_;
-  std::vector<std::size_t> plain_;  // where the "%" of a plain delimiter stands in shielded_
+  std::vector<StandInPiece> shields_found_;  // the line's shields, in line order
+  std::size_t next_shield_ = 0;              // the first of them at or after the place being read
+  std::vector<StandInPiece> delimiters_;     // those that open or close script, in line order
+  LinePieces& pieces_;
   LineSink& next_;
 };
 

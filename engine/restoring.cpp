@@ -10,7 +10,6 @@ namespace {
 
 // Quotes, stand-ins, and an "e" that may start "endif".
 constexpr ByteMarks<3, 2, 2> kSpecial({'"', kShield, kPlainPercent}, {'e', 'E'}, {'n', 'N'});
-constexpr ByteMarks<2, 0, 0> kStandIns({kShield, kPlainPercent}, {}, {});
 
 // "endif" in any case, as a word of its own. Lines are whole words' boundaries: a line
 // stands between a line break or indentation and a line break or " end if".
@@ -42,31 +41,18 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
   out_ += "\r\n";
 }
 
-// Only the stand-ins change: the line leaves as it came.
+// A verbatim line holds no stand-ins: it leaves as it came.
 void Restoring::VerbatimLine(std::string_view line) {
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const std::size_t plain = kStandIns.NextIn(line, at);
-    out_.append(line, at, plain - at);
-    if (plain == line.size()) break;
-    PutBack(line[plain]);
-    at = plain + 1;
-  }
+  out_ += line;
   out_ += "\r\n";
-}
-
-void Restoring::PutBack(char stand_in) {
-  if (stand_in == kPlainPercent) {
-    out_ += '%';
-  } else {
-    out_ += shield_kinds_[next_shield_++] ? "%>" : "<%=";
-  }
 }
 
 std::size_t Restoring::Special(std::string_view line, std::size_t at, bool& quoted) {
   const char c = line[at];
-  if (IsStandIn(c)) {
-    PutBack(c);
+  if (c == kPlainPercent) {
+    out_ += '%';
+  } else if (c == kShield) {
+    out_ += shield_kinds_[next_shield_++] ? "%>" : "<%=";
   } else if (c == '"') {
     quoted = !quoted;
     out_ += c;

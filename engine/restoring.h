@@ -12,8 +12,8 @@ namespace quellin {
 
 class Restoring : public IndentedLineSink {
  public:
-  // shield_kinds grows while the run goes on; a shield's kind is known before its line
-  // arrives here.
+  // shield_kinds grows while the run goes on, true for a closing bracket; a shield's kind is
+  // known before its line arrives here.
   Restoring(const std::vector<bool>& shield_kinds, std::string& out)
       : shield_kinds_(shield_kinds), out_(out) {}
 
@@ -22,7 +22,6 @@ class Restoring : public IndentedLineSink {
 
  private:
   std::size_t Special(std::string_view line, std::size_t at, bool& quoted);
-  void PutBack(char stand_in);
 
   const std::vector<bool>& shield_kinds_;
   std::size_t next_shield_ = 0;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "beautify.h"
 #include "byte_scan.h"
@@ -24,9 +25,12 @@ inline std::string_view Trim(std::string_view line) {
   return line;
 }
 
+// Also puts the stand-ins in place of the line's shields and plain delimiters, and notes each
+// shield's kind (true for a closing bracket) for the restoring at the end.
 class EvenOut : public LineSink {
  public:
-  EvenOut(Encoding encoding, LineSink& next);
+  EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>& shield_kinds,
+          LineSink& next);
 
   void Line(std::string_view line) override;
   void VerbatimLine(std::string_view line, bool script_follows) override {
@@ -39,8 +43,11 @@ class EvenOut : public LineSink {
   std::size_t CollapseMarks(std::string_view line, std::size_t at, std::string_view mark);
 
   Encoding encoding_;
+  const LinePieces& pieces_;
+  std::vector<bool>& shield_kinds_;
   LineSink& next_;
-  const ByteMarks<3, 1, 2>& special_;
+  const ByteMarks<5, 1, 2> (&special_)[2];
+  std::vector<StandInPiece>::const_iterator next_piece_;
   std::string line_;
 };
 

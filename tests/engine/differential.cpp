@@ -29,7 +29,9 @@ std::string Describe(const BeautifySettings& s) {
   return (s.indent.unit == IndentUnit::Tab ? "tabs=" : "blanks=") + std::to_string(s.indent.width) +
          " " + flag("dohtml", s.dohtml) + flag("doscript", s.doscript) +
          (s.encoding == Encoding::Utf8 ? "utf-8 " : "windows-1252 ") +
-         (s.kind == DocumentKind::Auto ? "auto" : s.kind == DocumentKind::Asp ? "asp" : "vbscript");
+         (s.kind == DocumentKind::Auto  ? "auto"
+          : s.kind == DocumentKind::Asp ? "asp"
+                                        : "vbscript");
 }
 
 namespace {

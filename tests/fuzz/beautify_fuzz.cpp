@@ -19,7 +19,8 @@ constexpr std::size_t kLongestDocument = 64 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > kLongestDocument + 1) return 0;
-  const auto settings = quellin::testing::SettingsNumber(data[0] % quellin::testing::kSettingsCombinations);
+  const auto settings =
+      quellin::testing::SettingsNumber(data[0] % quellin::testing::kSettingsCombinations);
   const std::string_view document(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (auto difference = quellin::testing::Difference(document, settings)) {
     std::fprintf(stderr, "%s\n", difference->c_str());

@@ -168,8 +168,8 @@ class IndentationPass {
  private:
   Units IndentLine(Units line) {
     // A verbatim line keeps its place and bytes; the walk goes on in what follows it.
-    if (!line.empty() && (line[0] == oracle::kVerbatimThenHtml ||
-                          line[0] == oracle::kVerbatimThenScript)) {
+    if (!line.empty() &&
+        (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
       in_script_ = line[0] == oracle::kVerbatimThenScript;
       return line;
     }
