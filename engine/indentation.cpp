@@ -81,6 +81,12 @@ bool EndsWithContinuation(std::string_view code) {
          (code[code.size() - 2] == ' ' || code[code.size() - 2] == '\t');
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
 std::size_t CodeEnd(std::string_view line, std::size_t comment) {
   while (comment > 0 && (line[comment - 1] == ' ' || line[comment - 1] == '\t')) --comment;
   return comment;
@@ -170,13 +176,72 @@ void IndentationPass::ScriptLine(std::string_view line) {
     signature = CodeSignature(line.substr(0, comment), signature_buffer_);
     held = script_.Find(signature);
   }
-  if (!options_.doscript) held = 0;
-  held = Counted(signature, held);
-  script_level_ -= CountBits(held & outdents_);
-  if (Bit(held, end_if_bit_) && signature.starts_with(kIf)) ++script_level_;
+  const std::string_view code_after = line.substr(0, CodeEnd(line, CommentStart(line)));
+  if (std::memchr(code_after.data(), ':', code_after.size()) != nullptr &&
+      SplitStatements(code_after)) {
+    StatementsLine(line);
+    return;
+  }
+  const Moves moves = MovesOf(signature, options_.doscript ? held : 0);
+  script_level_ -= moves.closes;
   Emit(line);
-  script_level_ += CountBits(Openings(held));
-  script_level_ = std::max(script_level_, 0);
+  script_level_ = std::max(script_level_ + moves.opens, 0);
+}
+
+// The pieces of code between the ":" that stand outside string literals, trimmed, empty ones
+// left out; from the first piece that begins with If on, the rest of the code is one
+// statement (a one-line If keeps all its statements). False when the code holds no such ":".
+bool IndentationPass::SplitStatements(std::string_view code) {
+  statements_.clear();
+  bool quoted = false;
+  bool separated = false;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= code.size(); ++at) {
+    const char c = at < code.size() ? code[at] : ':';
+    if (c == '"') quoted = !quoted;
+    if (c != ':' || (quoted && at < code.size())) continue;
+    separated |= at < code.size();
+    const std::string_view piece = TrimBlanks(code.substr(start, at - start));
+    start = at + 1;
+    if (piece.empty()) continue;
+    if (CodeSignature(piece, signature_buffer_).starts_with(kIf)) {
+      statements_.push_back(code.substr(piece.data() - code.data()));
+      break;
+    }
+    statements_.push_back(piece);
+  }
+  return separated;
+}
+
+// Each statement moves the level as a line of its own would; a one-line If moves nothing.
+// The prefix takes off what the first statement closes, and what each further one closes as
+// long as all before it only closed ("End With : End Sub" stands where "Sub" and "With" did).
+void IndentationPass::StatementsLine(std::string_view line) {
+  int prefix_level = script_level_;
+  int change = 0;
+  bool only_closed = true;
+  for (const std::string_view statement : statements_) {
+    const std::string_view signature = CodeSignature(statement, signature_buffer_);
+    const bool one_line_if = signature.starts_with(kIf) && !EndsWithThen(signature);
+    const std::uint64_t held = options_.doscript && !one_line_if ? script_.Find(signature) : 0;
+    const Moves moves = MovesOf(signature, held);
+    if (only_closed) prefix_level -= moves.closes;
+    only_closed = only_closed && moves.closes > 0 && moves.opens == 0;
+    change += moves.opens - moves.closes;
+  }
+  const int level = script_level_;
+  script_level_ = prefix_level;
+  Emit(line);
+  script_level_ = std::max(level + change, 0);
+}
+
+// The levels a line (or statement) closes before it and opens after it.
+IndentationPass::Moves IndentationPass::MovesOf(std::string_view signature,
+                                                std::uint64_t held) const {
+  held = Counted(signature, held);
+  int closes = CountBits(held & outdents_);
+  if (Bit(held, end_if_bit_) && signature.starts_with(kIf)) --closes;
+  return {closes, CountBits(Openings(held))};
 }
 
 // The entries held that count on this line: While and Until on a Do or Loop line belong to

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keyword_lists.h"
 #include "keyword_matcher.h"
@@ -30,7 +31,15 @@ class IndentationPass : public LineSink {
   void VerbatimLine(std::string_view line, bool script_follows) override;
 
  private:
+  struct Moves {
+    int closes;
+    int opens;
+  };
+
   void ScriptLine(std::string_view line);
+  bool SplitStatements(std::string_view code);
+  void StatementsLine(std::string_view line);
+  Moves MovesOf(std::string_view signature, std::uint64_t held) const;
   void HtmlLine(std::string_view line);
   std::uint64_t Counted(std::string_view signature, std::uint64_t held) const;
   std::uint64_t Openings(std::uint64_t held) const;
@@ -58,6 +67,7 @@ class IndentationPass : public LineSink {
   int script_level_ = 0;
   std::string signature_buffer_;
   std::string closed_;
+  std::vector<std::string_view> statements_;  // of the line being indented
   IndentedLineSink& next_;
 };
 

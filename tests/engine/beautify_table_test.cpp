@@ -91,7 +91,7 @@ const Row kRows[] = {
     {"ElseSpaceIfOpensTwo",
      {"If a Then", "b", "Else If c Then", "d", "End If", "e"},
      {"If a Then", "  b", "Else If c Then", "    d", "  End If", "  e"}},
-    {"IfAfterColonOpensALevel", {"a = 1: If b Then c", "d"}, {"a = 1: If b Then c", "  d"}},
+    {"IfAfterColonOpensNothing", {"a = 1: If b Then c", "d"}, {"a = 1: If b Then c", "d"}},
     {"KeywordsInLiteralsIgnored", {"x = \"If a Then\"", "y"}, {"x = \"If a Then\"", "y"}},
     {"WordsBeginningWithKeywords",
      {"Format x", "Ending y", "Premium = 2", "z"},
@@ -338,6 +338,35 @@ const Row kDocumentKindRows[] = {
      {"s = \"50%>\"", "If a Then", "  b", "End If"}},
 };
 
+// A line of several statements moves the level by what each of them opens and closes.
+const Row kStatementRows[] = {
+    {"ClosingAfterColon",
+     {"Do While Not rs.EOF", "x = rs(0)", "rs.MoveNext: Loop", "y"},
+     {"Do While Not rs.EOF", "  x = rs(0)", "  rs.MoveNext: Loop", "y"}},
+    {"ClosingBeforeAndOpeningAfterColon",
+     {"For i = 1 To 2", "x", "Next: y = 1", "z = 1: Do While a", "b", "Loop"},
+     {"For i = 1 To 2", "  x", "Next: y = 1", "z = 1: Do While a", "  b", "Loop"}},
+    {"CaseWithOneLineIf",
+     {"Select Case x", "Case 1: If a Then b", "c", "End Select"},
+     {"Select Case x", "  Case 1: If a Then b", "  c", "End Select"}},
+    {"QuotedColonAndDateLiteral",
+     {"x = \"a:b\": If t > #1:00# Then", "d", "End If"},
+     {"x = \"a:b\": If t > #1:00# Then", "  d", "End If"}},
+    {"ClosingLineMirrorsOpeningLine",
+     {"Sub S : With t", ".a = 1", "End With : End Sub", "x"},
+     {"Sub S : With t", "    .a = 1", "End With : End Sub", "x"}},
+    {"OneLineIfKeepsItsStatements",
+     {"If a Then Exit Do: b = 1", "c"},
+     {"If a Then Exit Do: b = 1 end if", "c"}},
+    {"WholeLoopOnOneLine",
+     {"For i = 1 To 3: s = s + i: Next", "t"},
+     {"For i = 1 To 3: s = s + i: Next", "t"}},
+    // Without a ":" outside a string literal a line counts as before.
+    {"ColonsOnlyInStringsAndComments",
+     {"If a Then", "x = \"Loop: Next\" ' Wend: Loop", "y", "End If"},
+     {"If a Then", "  x = \"Loop: Next\" ' Wend: Loop", "  y", "End If"}},
+};
+
 class BeautifyTable : public ::testing::TestWithParam<Row> {};
 
 TEST_P(BeautifyTable, GivesExpectedBytes) {
@@ -376,6 +405,7 @@ INSTANTIATE_TEST_SUITE_P(OpeningInScript, BeautifyTable, ::testing::ValuesIn(kOp
                          kRowName);
 INSTANTIATE_TEST_SUITE_P(Verbatim, BeautifyTable, ::testing::ValuesIn(kVerbatimRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuoteRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(DocumentKind, BeautifyTable, ::testing::ValuesIn(kDocumentKindRows),
                          kRowName);
 

@@ -120,7 +120,18 @@ const std::vector<std::string> kFragments = {"If",
                                              "<prefix>",
                                              "it's",
                                              "'a'",
-                                             "\"a\""};
+                                             "\"a\"",
+                                             "rs.MoveNext: Loop",
+                                             "For i = 1 To n : c = c & s : Next",
+                                             "Do: x = 1: Loop",
+                                             "z = 1: Do While a",
+                                             "Sub S : With t",
+                                             "End With : End Sub",
+                                             "#10:00#",
+                                             "x = \"a:b\": If t > #1:00# Then",
+                                             "If a Then Exit Do: b = 1",
+                                             "Case 1: If a Then b",
+                                             "::"};
 
 const std::vector<std::string> kBreaks = {"\r\n", "\r\n", "\r\n", "\n", "\n", "\r", "\n\r"};
 
@@ -194,6 +205,11 @@ const std::vector<std::string> kPage = {
     "End If",
     "x = 1 ' see <% here",
     "If a Then b Else c",
+    "Do While Not rs.EOF: n = n + 1",
+    "  t = #10:00#: rs.MoveNext: Loop",
+    "Sub S : With t",
+    ".a = \"x: y\"",
+    "End With : End Sub",
     "%>",
     "</body>",
     "</html>",

@@ -187,6 +187,8 @@ class IndentationPass {
 
   Units ScriptLine(Units line) {
     line = CloseOneLineIf(line);
+    std::vector<Units> statements = Statements(line);
+    if (!statements.empty()) return StatementsLine(line, statements);
     Units s = oracle::LineSignature(line);
     if (settings_.doscript) {
       for (const std::string& entry : settings_.keywords.outdent) {
@@ -202,6 +204,72 @@ class IndentationPass {
         ++script_;
       }
     }
+    if (script_ < 0) script_ = 0;
+    return result;
+  }
+
+  // The statements of a line whose code holds a ":" outside string literals (quotes counted
+  // from the line's start): the pieces between those ":", trimmed, empty ones dropped; the
+  // first piece whose signature begins with If takes the rest of the code with it. None when
+  // the code holds no such ":".
+  static std::vector<Units> Statements(const Units& line) {
+    Units code = Copy(line, 1, oracle::CommentStart(line));
+    while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
+    std::vector<int> separators;
+    bool quoted = false;
+    for (int p = 1; p <= Length(code); ++p) {
+      if (code[p - 1] == '"') quoted = !quoted;
+      if (code[p - 1] == ':' && !quoted) separators.push_back(p);
+    }
+    std::vector<Units> statements;
+    if (separators.empty()) return statements;
+    separators.push_back(Length(code) + 1);
+    int start = 1;
+    for (int end : separators) {
+      int first = start;
+      int last = end - 1;
+      while (first <= last && (code[first - 1] == ' ' || code[first - 1] == '\t')) ++first;
+      while (last >= first && (code[last - 1] == ' ' || code[last - 1] == '\t')) --last;
+      start = end + 1;
+      if (last < first) continue;
+      if (BeginsWith(oracle::LineSignature(Copy(code, first, last - first + 1)), kIfHead)) {
+        statements.push_back(Rest(code, first));
+        break;
+      }
+      statements.push_back(Copy(code, first, last - first + 1));
+    }
+    return statements;
+  }
+
+  // Each statement counts as a line would; a one-line If counts nothing. The prefix takes off
+  // what the first statement closes, and what each next one closes for as long as every
+  // statement before it closed something and opened nothing.
+  Units StatementsLine(const Units& line, const std::vector<Units>& statements) {
+    int prefix_level = script_;
+    int change = 0;
+    bool only_closed = true;
+    for (const Units& statement : statements) {
+      Units s = oracle::LineSignature(statement);
+      int closes = 0;
+      int opens = 0;
+      bool one_line_if = BeginsWith(s, kIfHead) && !EndsInWholeWordThen(s);
+      if (settings_.doscript && !one_line_if) {
+        for (const std::string& entry : settings_.keywords.outdent) {
+          if (Counts(s, entry)) ++closes;
+        }
+        if (BeginsWith(s, kIfHead) && Holds(s, kEndIf)) --closes;
+        for (const std::string& entry : settings_.keywords.indent) {
+          if (!Counts(s, entry)) continue;
+          if (Holds(s, kMark + "END" + entry) || Holds(s, kMark + "EXIT" + entry)) continue;
+          ++opens;
+        }
+      }
+      if (only_closed) prefix_level -= closes;
+      only_closed = only_closed && closes > 0 && opens == 0;
+      change += opens - closes;
+    }
+    Units result = Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, prefix_level * width_) + line;
+    script_ += change;
     if (script_ < 0) script_ = 0;
     return result;
   }
