@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "byte_scan.h"
 #include "delimiter_split.h"
 #include "indentation.h"
 #include "output_shields.h"
+#include "page_scan.h"
 #include "restoring.h"
 #include "white_space.h"
 
@@ -58,27 +60,38 @@ void CheckIndent(const IndentStyle& indent) {
   }
 }
 
+// A document read automatically is VBScript throughout when it holds no "<%" at all: with no
+// script block to enter, its delimiters can only be text.
+bool IsScriptThroughout(DocumentKind kind, const ShieldPlanner& shields) {
+  if (kind == DocumentKind::Auto) return !shields.HoldsOpening();
+  return kind == DocumentKind::VBScript;
+}
+
 // Every stage works line by line once the shields are planned, so the stages run as one
-// chain over the document: each line is evened out, split at its delimiters, indented and
-// restored in turn. With a sink, result holds only the piece not yet handed on.
+// chain over the document: each line is read, evened out, split at its delimiters, indented
+// and restored in turn. With a sink, result holds only the piece not yet handed on.
 void Run(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
          std::string& result, const ResultSink* sink) {
   CheckIndent(settings.indent);
   Report(status, "Working: Step 1");
   text = UpToFirstNul(text);
   ShieldPlanner shields(text);
+  const bool script_throughout = IsScriptThroughout(settings.kind, shields);
 
   result.clear();
   result.reserve(sink ? kPieceSize + kPieceSize / 4 : text.size() + text.size() / 8 + 64);
-  Restoring restoring(shields.Kinds(), result);
-  IndentationPass indentation(IndentOptionsOf(settings), settings.keywords,
-                              !shields.KeepsScriptOpening(), restoring);
-  DelimiterSplit split(indentation);
-  EvenOut even_out(shields, settings.encoding, split);
+  std::vector<bool> shield_kinds;
+  LinePieces pieces;
+  Restoring restoring(shield_kinds, result);
+  IndentationPass indentation(IndentOptionsOf(settings), settings.keywords, script_throughout,
+                              restoring);
+  DelimiterSplit split(script_throughout, indentation);
+  EvenOut even_out(settings.encoding, pieces, shield_kinds, split);
+  PageScan page(shields, script_throughout, pieces, even_out);
   Report(status, "Working: Step 2");
   Report(status, "Working: Step 3");
   ForEachLine(text, [&](std::string_view line) {
-    even_out.Line(line);
+    page.Line(line);
     if (sink && result.size() >= kPieceSize) {
       (*sink)(result);
       result.clear();

@@ -1,45 +1,48 @@
 #include "delimiter_split.h"
 
+#include <cstring>
+
 #include "white_space.h"
 
 namespace quellin {
 
-// Each replacement of the step only ever splits the line it stands in, so the step can go
-// line by line: the rules, in their order, turn one line into several.
+// Each rule of the step only ever splits the line it stands in, so the step goes line by
+// line. An opening splits off whatever follows it (a blank after it goes with the trim);
+// "<%=" and "<%@" keep what follows; every closing is split off, and the "%" of a "<%>" is
+// the opening's.
 void DelimiterSplit::Line(std::string_view line) {
-  if (line.find('%') == std::string_view::npos) {
+  if (script_throughout_) {
     Emit(line);
     return;
   }
-  std::size_t at = 0;
-  for (std::size_t open; (open = line.find("<% ", at)) != std::string_view::npos; at = open + 3) {
-    PeelOpenings(line.substr(at, open - at), &DelimiterSplit::SplitClosings);
-    PeelOpenings("<% ", &DelimiterSplit::SplitClosings);
+  std::size_t from = 0;
+  const char* const data = line.data();
+  for (const char* percent = static_cast<const char*>(std::memchr(data, '%', line.size()));
+       percent != nullptr;) {
+    const std::size_t at = percent - data;
+    const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+    std::size_t after = at + 1;
+    if (at > from && line[at - 1] == '<') {
+      if (next != '=' && next != '@') {
+        Emit(line.substr(from, at - 1 - from));
+        Emit("<%");
+        from = after;
+      }
+    } else if (next == '>') {
+      Emit(line.substr(from, at - from));
+      Emit("%>");
+      from = ++after;
+    }
+    percent = after < line.size()
+                  ? static_cast<const char*>(std::memchr(data + after, '%', line.size() - after))
+                  : nullptr;
   }
-  PeelOpenings(line.substr(at), &DelimiterSplit::SplitClosings);
+  Emit(line.substr(from));
 }
 
-// "<%" before a line break moves to a line "<% " of its own; the bytes before it may end in
-// "<%" again, which then moves too.
-void DelimiterSplit::PeelOpenings(std::string_view piece, Stage next) {
-  int peeled = 0;
-  while (piece.ends_with("<%")) {
-    piece.remove_suffix(2);
-    ++peeled;
-  }
-  (this->*next)(piece);
-  for (int i = 0; i < peeled; ++i) (this->*next)("<% ");
-}
-
-// A line split at its closing delimiters may end in "<%" again: that moves on as above.
-void DelimiterSplit::SplitClosings(std::string_view piece) {
-  std::size_t at = 0;
-  for (std::size_t close; (close = piece.find("%>", at)) != std::string_view::npos;
-       at = close + 2) {
-    PeelOpenings(piece.substr(at, close - at), &DelimiterSplit::Emit);
-    Emit("%>");
-  }
-  PeelOpenings(piece.substr(at), &DelimiterSplit::Emit);
+void DelimiterSplit::VerbatimLine(std::string_view line, bool script_follows) {
+  first_ = false;
+  next_.VerbatimLine(line, script_follows);
 }
 
 void DelimiterSplit::Emit(std::string_view piece) {

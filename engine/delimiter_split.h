@@ -1,5 +1,6 @@
-// Step 2 of the run: every "<% ", every "<%" that ends a line and every "%>" goes onto a line
-// of its own; then lines are trimmed and empty ones dropped, except an empty first line.
+// Script delimiters on lines of their own: every "<%" that does not start "<%=" or "<%@" and
+// every "%>" is split off its line; then lines are trimmed and empty ones dropped, except an
+// empty first line. Delimiters that are plain text carry no "%" here and stay.
 #pragma once
 
 #include <string_view>
@@ -10,17 +11,17 @@ namespace quellin {
 
 class DelimiterSplit : public LineSink {
  public:
-  explicit DelimiterSplit(LineSink& next) : next_(next) {}
+  // With script_throughout, delimiters are plain text and no line is split.
+  DelimiterSplit(bool script_throughout, LineSink& next)
+      : script_throughout_(script_throughout), next_(next) {}
 
   void Line(std::string_view line) override;
+  void VerbatimLine(std::string_view line, bool script_follows) override;
 
  private:
-  using Stage = void (DelimiterSplit::*)(std::string_view);
-
-  void PeelOpenings(std::string_view piece, Stage next);
-  void SplitClosings(std::string_view piece);
   void Emit(std::string_view piece);
 
+  bool script_throughout_;
   LineSink& next_;
   bool first_ = true;
 };

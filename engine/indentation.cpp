@@ -15,6 +15,11 @@ constexpr std::string_view kIf = "\263IF\263";
 constexpr std::string_view kEndIf = "\263END\263IF";
 constexpr std::string_view kDo = "\263DO\263";
 constexpr std::string_view kLoop = "\263LOOP\263";
+constexpr std::string_view kNext = "\263NEXT\263";
+constexpr std::string_view kElse = "\263ELSE\263";
+// "Next" after "Resume" closes no loop, and "Else" after "Case" is one more Case.
+constexpr std::string_view kResume = "\263RESUME";
+constexpr std::string_view kCase = "\263CASE";
 
 // A prefix half is cut from 129 blanks or 80 TABs.
 std::size_t UnitLength(char unit) {
@@ -32,7 +37,21 @@ std::vector<std::string> ScriptEntries(const KeywordLists& lists) {
   for (const std::string& entry : lists.indent) entries.push_back("\263END" + entry);
   for (const std::string& entry : lists.indent) entries.push_back("\263EXIT" + entry);
   entries.emplace_back(kEndIf);
+  entries.push_back(std::string(kResume) + std::string(kNext));
+  entries.push_back(std::string(kCase) + std::string(kElse));
   return entries;
+}
+
+// Whether entry occurs somewhere in the signature other than right after `after`.
+bool HoldsOtherThanAfter(std::string_view signature, std::string_view entry,
+                         std::string_view after) {
+  for (std::size_t at = signature.find(entry); at != std::string_view::npos;
+       at = signature.find(entry, at + 1)) {
+    if (at < after.size() || signature.substr(at - after.size(), after.size()) != after) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Bit(std::uint64_t set, std::size_t index) {
@@ -62,6 +81,12 @@ bool EndsWithContinuation(std::string_view code) {
          (code[code.size() - 2] == ' ' || code[code.size() - 2] == '\t');
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
 std::size_t CodeEnd(std::string_view line, std::size_t comment) {
   while (comment > 0 && (line[comment - 1] == ' ' || line[comment - 1] == '\t')) --comment;
   return comment;
@@ -70,28 +95,42 @@ std::size_t CodeEnd(std::string_view line, std::size_t comment) {
 }  // namespace
 
 IndentationPass::IndentationPass(const IndentOptions& options, const KeywordLists& lists,
-                                 bool starts_in_script, IndentedLineSink& next)
+                                 bool script_throughout, IndentedLineSink& next)
     : options_(options),
       script_(ScriptEntries(lists)),
       outdent_count_(lists.outdent.size()),
       indent_count_(lists.indent.size()),
       outdents_(LowBits(outdent_count_)),
       end_if_bit_(outdent_count_ + 3 * indent_count_),
+      resume_next_bit_(end_if_bit_ + 1),
+      case_else_bit_(end_if_bit_ + 2),
       html_closing_(lists.outdent2),
       html_opening_(lists.indent2),
       prefix_unit_(2 * UnitLength(options.unit), options.unit),
-      in_script_(starts_in_script),
+      script_throughout_(script_throughout),
+      in_script_(script_throughout),
       next_(next) {
   std::size_t index = 0;
   for (const auto* list : {&lists.outdent, &lists.indent}) {
     for (const std::string& entry : *list) {
-      if (IsLoopCondition(entry)) loop_conditions_ |= std::uint64_t{1} << index;
-      ++index;
+      const std::uint64_t bit = std::uint64_t{1} << index++;
+      if (IsLoopCondition(entry)) loop_conditions_ |= bit;
+      if (entry == kNext) nexts_ |= bit;
+      if (entry == kElse) elses_ |= bit;
     }
   }
 }
 
+void IndentationPass::VerbatimLine(std::string_view line, bool script_follows) {
+  in_script_ = script_follows;
+  next_.VerbatimLine(line);
+}
+
 void IndentationPass::Line(std::string_view line) {
+  if (script_throughout_) {
+    ScriptLine(line);
+    return;
+  }
   bool opens = false;
   bool closes = false;
   for (const char* percent = static_cast<const char*>(std::memchr(line.data(), '%', line.size()));
@@ -137,13 +176,91 @@ void IndentationPass::ScriptLine(std::string_view line) {
     signature = CodeSignature(line.substr(0, comment), signature_buffer_);
     held = script_.Find(signature);
   }
-  if (!options_.doscript) held = 0;
-  if (signature.starts_with(kDo) || signature.starts_with(kLoop)) held &= ~loop_conditions_;
-  script_level_ -= CountBits(held & outdents_);
-  if (Bit(held, end_if_bit_) && signature.starts_with(kIf)) ++script_level_;
+  const std::string_view code_after = line.substr(0, CodeEnd(line, CommentStart(line)));
+  if (std::memchr(code_after.data(), ':', code_after.size()) != nullptr &&
+      SplitStatements(code_after)) {
+    StatementsLine(line);
+    return;
+  }
+  const Moves moves = MovesOf(signature, options_.doscript ? held : 0);
+  script_level_ -= moves.closes;
   Emit(line);
-  script_level_ += CountBits(Openings(held));
-  if (script_level_ < -2) script_level_ = 0;
+  script_level_ = std::max(script_level_ + moves.opens, 0);
+}
+
+// The pieces of code between the ":" that stand outside string literals, trimmed, empty ones
+// left out; from the first piece that begins with If on, the rest of the code is one
+// statement (a one-line If keeps all its statements). False when the code holds no such ":".
+bool IndentationPass::SplitStatements(std::string_view code) {
+  statements_.clear();
+  bool quoted = false;
+  bool separated = false;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= code.size(); ++at) {
+    const char c = at < code.size() ? code[at] : ':';
+    if (c == '"') quoted = !quoted;
+    if (c != ':' || (quoted && at < code.size())) continue;
+    separated |= at < code.size();
+    const std::string_view piece = TrimBlanks(code.substr(start, at - start));
+    start = at + 1;
+    if (piece.empty()) continue;
+    if (CodeSignature(piece, signature_buffer_).starts_with(kIf)) {
+      statements_.push_back(code.substr(piece.data() - code.data()));
+      break;
+    }
+    statements_.push_back(piece);
+  }
+  return separated;
+}
+
+// Each statement moves the level as a line of its own would; a one-line If moves nothing.
+// The prefix takes off what the first statement closes, and what each further one closes as
+// long as all before it only closed ("End With : End Sub" stands where "Sub" and "With" did).
+void IndentationPass::StatementsLine(std::string_view line) {
+  int prefix_level = script_level_;
+  int change = 0;
+  bool only_closed = true;
+  for (const std::string_view statement : statements_) {
+    const std::string_view signature = CodeSignature(statement, signature_buffer_);
+    const bool one_line_if = signature.starts_with(kIf) && !EndsWithThen(signature);
+    const std::uint64_t held = options_.doscript && !one_line_if ? script_.Find(signature) : 0;
+    const Moves moves = MovesOf(signature, held);
+    if (only_closed) prefix_level -= moves.closes;
+    only_closed = only_closed && moves.closes > 0 && moves.opens == 0;
+    change += moves.opens - moves.closes;
+  }
+  const int level = script_level_;
+  script_level_ = prefix_level;
+  Emit(line);
+  script_level_ = std::max(level + change, 0);
+}
+
+// The levels a line (or statement) closes before it and opens after it.
+IndentationPass::Moves IndentationPass::MovesOf(std::string_view signature,
+                                                std::uint64_t held) const {
+  held = Counted(signature, held);
+  int closes = CountBits(held & outdents_);
+  if (Bit(held, end_if_bit_) && signature.starts_with(kIf)) --closes;
+  return {closes, CountBits(Openings(held))};
+}
+
+// The entries held that count on this line: While and Until on a Do or Loop line belong to
+// the loop; "Resume Next" closes no loop; "Case Else" and the Else of an If closed on its own
+// line open and close nothing.
+std::uint64_t IndentationPass::Counted(std::string_view signature, std::uint64_t held) const {
+  if ((held & (loop_conditions_ | nexts_ | elses_)) == 0) return held;
+  if (signature.starts_with(kDo) || signature.starts_with(kLoop)) held &= ~loop_conditions_;
+  if ((held & nexts_) && Bit(held, resume_next_bit_) &&
+      !HoldsOtherThanAfter(signature, kNext, kResume)) {
+    held &= ~nexts_;
+  }
+  if (held & elses_) {
+    const bool closed_if = signature.starts_with(kIf) && Bit(held, end_if_bit_);
+    if (closed_if || (Bit(held, case_else_bit_) && !HoldsOtherThanAfter(signature, kElse, kCase))) {
+      held &= ~elses_;
+    }
+  }
+  return held;
 }
 
 // The indent entries held, but for those held as "End X" or "Exit X".
@@ -163,6 +280,7 @@ void IndentationPass::HtmlLine(std::string_view line) {
   html_level_ -= CountBits(html_closing_.Find(signature));
   Emit(line);
   html_level_ += CountBits(html_opening_.Find(signature));
+  html_level_ = std::max(html_level_, 0);
 }
 
 // The HTML half, then the script half; each half is at most one unit string long.

@@ -1,10 +1,11 @@
-// Step 3 of the run: every line gets the prefix of the HTML and script levels around it,
-// and a one-line If is closed with " end if".
+// Indentation: every line gets the prefix of the HTML and script levels around it, and a
+// one-line If is closed with " end if". Levels never stay below zero after a line.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keyword_lists.h"
 #include "keyword_matcher.h"
@@ -21,35 +22,52 @@ struct IndentOptions {
 
 class IndentationPass : public LineSink {
  public:
-  // Lines before the first "<%" are script when the document holds none.
-  IndentationPass(const IndentOptions& options, const KeywordLists& lists, bool starts_in_script,
+  // With script_throughout every line is a script line and delimiters class none; else the
+  // walk starts in HTML.
+  IndentationPass(const IndentOptions& options, const KeywordLists& lists, bool script_throughout,
                   IndentedLineSink& next);
 
   void Line(std::string_view line) override;
+  void VerbatimLine(std::string_view line, bool script_follows) override;
 
  private:
+  struct Moves {
+    int closes;
+    int opens;
+  };
+
   void ScriptLine(std::string_view line);
+  bool SplitStatements(std::string_view code);
+  void StatementsLine(std::string_view line);
+  Moves MovesOf(std::string_view signature, std::uint64_t held) const;
   void HtmlLine(std::string_view line);
+  std::uint64_t Counted(std::string_view signature, std::uint64_t held) const;
   std::uint64_t Openings(std::uint64_t held) const;
   void Emit(std::string_view line);
 
   IndentOptions options_;
   // The script entries in the order the matcher reports them: outdent, indent,
-  // "End " + indent, "Exit " + indent, "End If".
+  // "End " + indent, "Exit " + indent, "End If", "Resume Next", "Case Else".
   KeywordMatcher script_;
   std::size_t outdent_count_;
   std::size_t indent_count_;
   std::uint64_t outdents_;
   std::size_t end_if_bit_;
+  std::size_t resume_next_bit_;
+  std::size_t case_else_bit_;
   std::uint64_t loop_conditions_ = 0;  // outdent and indent entries that belong to a loop
+  std::uint64_t nexts_ = 0;            // the outdent and indent entries "Next"
+  std::uint64_t elses_ = 0;            // and "Else"
   KeywordMatcher html_closing_;
   KeywordMatcher html_opening_;
   std::string prefix_unit_;  // enough units for both halves of the longest prefix
+  bool script_throughout_;
   bool in_script_;
   int html_level_ = 0;
   int script_level_ = 0;
   std::string signature_buffer_;
   std::string closed_;
+  std::vector<std::string_view> statements_;  // of the line being indented
   IndentedLineSink& next_;
 };
 

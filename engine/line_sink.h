@@ -10,6 +10,9 @@ class LineSink {
  public:
   virtual ~LineSink() = default;
   virtual void Line(std::string_view line) = 0;
+  // A line inside <pre> or <textarea>: it passes every stage as it is. script_follows tells
+  // whether the text after it is script.
+  virtual void VerbatimLine(std::string_view line, bool script_follows) = 0;
 };
 
 // A line with the indentation that goes in front of it.
@@ -17,6 +20,7 @@ class IndentedLineSink {
  public:
   virtual ~IndentedLineSink() = default;
   virtual void Line(std::string_view prefix, std::string_view line) = 0;
+  virtual void VerbatimLine(std::string_view line) = 0;
 };
 
 }  // namespace quellin

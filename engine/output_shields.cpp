@@ -12,35 +12,16 @@ ShieldPlanner::ShieldPlanner(std::string_view text) {
     const std::size_t at = static_cast<const char*>(found) - begin;
     const char before = at > 0 ? text[at - 1] : '\0';
     const char after = at + 1 < text.size() ? text[at + 1] : '\0';
+    holds_opening_ |= before == '<';
     if (after == '>') {
       ++free_closings;
     } else if (before == '<' && after == '=') {
       const bool shielded = free_closings > 0;
       if (shielded) --free_closings;
       opening_shielded_.push_back(shielded);
-      keeps_script_opening_ |= !shielded;
-    } else if (before == '<') {
-      keeps_script_opening_ = true;
     }
     end = at;
   }
-}
-
-bool ShieldPlanner::TakeOpening() {
-  const bool shielded = opening_shielded_.back();
-  opening_shielded_.pop_back();
-  if (shielded) {
-    ++open_shields_;
-    kinds_.push_back(false);
-  }
-  return shielded;
-}
-
-bool ShieldPlanner::TakeClosing() {
-  if (open_shields_ == 0) return false;
-  --open_shields_;
-  kinds_.push_back(true);
-  return true;
 }
 
 }  // namespace quellin

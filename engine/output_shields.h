@@ -1,14 +1,11 @@
 // Output expressions "<%=" ... "%>" travel through the run as shields: each bracket becomes
-// one NUL byte, which no rule matches and no line holds otherwise (a text ends at its first
-// NUL). The brackets' kinds are kept aside, in document order, to be put back at the end.
+// the stand-in kShield, which no rule matches.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 namespace quellin {
-
-inline constexpr char kShield = '\0';
 
 // Decides which brackets become shields: every "<%=" takes the first "%>" after it that no
 // later "<%=" took. Built by one scan of the whole text; then asked at every bracket, in
@@ -17,24 +14,28 @@ class ShieldPlanner {
  public:
   explicit ShieldPlanner(std::string_view text);
 
-  // Whether the text keeps a "<%" of its own once shielded and split into lines: one that
-  // starts no shielded output expression and is not the start of "<%>".
-  bool KeepsScriptOpening() const { return keeps_script_opening_; }
+  // Whether the text holds a "<%" anywhere, output expressions included.
+  bool HoldsOpening() const { return holds_opening_; }
 
   // Called at every "<%=" in order; true when it is shielded.
-  bool TakeOpening();
-  // Called at every "%>" in order; true when it closes a shield.
-  bool TakeClosing();
+  bool TakeOpening() {
+    const bool shielded = opening_shielded_.back();
+    opening_shielded_.pop_back();
+    if (shielded) ++open_shields_;
+    return shielded;
+  }
 
-  // The kinds of the shields handed out so far, true for a closing bracket; it grows as the
-  // brackets are taken.
-  const std::vector<bool>& Kinds() const { return kinds_; }
+  // Called at every "%>" in order; true when it closes a shield.
+  bool TakeClosing() {
+    if (open_shields_ == 0) return false;
+    --open_shields_;
+    return true;
+  }
 
  private:
   std::vector<bool> opening_shielded_;  // one entry per "<%=", the last one first
-  std::vector<bool> kinds_;
   std::size_t open_shields_ = 0;
-  bool keeps_script_opening_ = false;
+  bool holds_opening_ = false;
 };
 
 }  // namespace quellin

@@ -1,15 +1,15 @@
 #include "restoring.h"
 
 #include "byte_scan.h"
-#include "output_shields.h"
+#include "stand_ins.h"
 #include "text_primitives.h"
 
 namespace quellin {
 
 namespace {
 
-// Quotes, shields, and an "e" that may start "endif".
-constexpr ByteMarks<2, 2, 2> kSpecial({'"', kShield}, {'e', 'E'}, {'n', 'N'});
+// Quotes, stand-ins, and an "e" that may start "endif".
+constexpr ByteMarks<3, 2, 2> kSpecial({'"', kShield, kPlainPercent}, {'e', 'E'}, {'n', 'N'});
 
 // "endif" in any case, as a word of its own. Lines are whole words' boundaries: a line
 // stands between a line break or indentation and a line break or " end if".
@@ -30,24 +30,33 @@ bool IsEndifAt(std::string_view line, std::size_t at) {
 
 void Restoring::Line(std::string_view prefix, std::string_view line) {
   out_ += prefix;
+  bool quoted = false;
   std::size_t at = 0;
   while (at < line.size()) {
     const std::size_t plain = kSpecial.NextIn(line, at);
     out_.append(line, at, plain - at);
     if (plain == line.size()) break;
-    at = Special(line, plain);
+    at = Special(line, plain, quoted);
   }
   out_ += "\r\n";
 }
 
-std::size_t Restoring::Special(std::string_view line, std::size_t at) {
+// A verbatim line holds no stand-ins: it leaves as it came.
+void Restoring::VerbatimLine(std::string_view line) {
+  out_ += line;
+  out_ += "\r\n";
+}
+
+std::size_t Restoring::Special(std::string_view line, std::size_t at, bool& quoted) {
   const char c = line[at];
-  if (c == kShield) {
+  if (c == kPlainPercent) {
+    out_ += '%';
+  } else if (c == kShield) {
     out_ += shield_kinds_[next_shield_++] ? "%>" : "<%=";
   } else if (c == '"') {
-    quoted_ = !quoted_;
+    quoted = !quoted;
     out_ += c;
-  } else if (!quoted_ && IsEndifAt(line, at)) {
+  } else if (!quoted && IsEndifAt(line, at)) {
     out_ += "end if";
     return at + 5;
   } else {

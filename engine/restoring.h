@@ -1,5 +1,5 @@
-// Step 6 of the run: "endif" becomes "end if" outside string literals, and the output
-// expressions come back from their shields. Writes the result text.
+// Restoring: "endif" becomes "end if" outside string literals (quotes counted from the start
+// of each line), and every stand-in gives back the text it stood for. Writes the result text.
 #pragma once
 
 #include <string>
@@ -12,19 +12,19 @@ namespace quellin {
 
 class Restoring : public IndentedLineSink {
  public:
-  // shield_kinds grows while the run goes on; a shield's kind is known before its line
-  // arrives here.
+  // shield_kinds grows while the run goes on, true for a closing bracket; a shield's kind is
+  // known before its line arrives here.
   Restoring(const std::vector<bool>& shield_kinds, std::string& out)
       : shield_kinds_(shield_kinds), out_(out) {}
 
   void Line(std::string_view prefix, std::string_view line) override;
+  void VerbatimLine(std::string_view line) override;
 
  private:
-  std::size_t Special(std::string_view line, std::size_t at);
+  std::size_t Special(std::string_view line, std::size_t at, bool& quoted);
 
   const std::vector<bool>& shield_kinds_;
   std::size_t next_shield_ = 0;
-  bool quoted_ = false;
   std::string& out_;
 };
 

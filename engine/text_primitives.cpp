@@ -184,18 +184,19 @@ constexpr std::array<unsigned char, 256> kFormBytes = MakeFormBytes();
 
 constexpr std::array<bool, 256> MakeFormSpecial() {
   std::array<bool, 256> special{};
-  for (const unsigned char c : {'"', '<', '>'}) special[c] = true;
+  for (const unsigned char c : {'"', '<', '>', '('}) special[c] = true;
   return special;
 }
 
-// Quotes, and the angle brackets a signature sets apart.
+// Quotes, and the brackets a signature sets apart.
 constexpr std::array<bool, 256> kFormSpecial = MakeFormSpecial();
 
 // Writes the keyword form of comment-free code at out, which has room for 4 bytes per byte
 // of code, and returns the end of what it wrote. String literals vanish with both their
 // quotes; an unpaired quote is dropped and the form of the code before it is written twice,
 // as the literal cut does when it finds no closing quote. With spaced_brackets, every "<"
-// gets a boundary mark before it and every ">" one after it.
+// and "(" gets a boundary mark before it and every ">" one after it, so that a word before
+// them ends there ("If(a)" is the word If).
 char* WriteForm(std::string_view code, bool spaced_brackets, char* const out) {
   char* write = out;
   for (std::size_t i = 0; i < code.size(); ++i) {
@@ -211,7 +212,7 @@ char* WriteForm(std::string_view code, bool spaced_brackets, char* const out) {
       }
     } else if (!spaced_brackets) {
       *write++ = c;
-    } else if (c == '<') {
+    } else if (c == '<' || c == '(') {
       *write++ = kBoundary;
       *write++ = c;
     } else {

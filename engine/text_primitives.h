@@ -37,7 +37,8 @@ std::size_t CommentStart(std::string_view line);
 // blank turned into the boundary mark.
 std::string KeywordForm(std::string_view line);
 
-// KeywordForm with angle brackets set apart, framed by the boundary mark.
+// KeywordForm with angle brackets and opening parentheses set apart, framed by the boundary
+// mark.
 std::string LineSignature(std::string_view line);
 // The signature of code that has no comment (cut at CommentStart), written into a buffer
 // the caller keeps, to spare an allocation per line; valid until the buffer's next use.

@@ -9,64 +9,72 @@ namespace {
 
 constexpr std::string_view kUtf8Boundary = "\xC2\xB3";
 
-// Where something may happen: brackets, quotes, TABs, a blank before more white space, and
-// boundary marks.
-constexpr ByteMarks<5, 1, 2> SpecialBytes(char boundary_lead) {
-  return ByteMarks<5, 1, 2>({'<', '%', '"', '\t', boundary_lead}, {' '}, {' ', '\t'});
+// Where something may happen: quotes, TABs, a blank before more white space, boundary marks,
+// and, on a line with a "%", the bytes a shield or delimiter starts with.
+constexpr ByteMarks<5, 1, 2> SpecialBytes(char boundary_lead, bool percent) {
+  const char opening = percent ? '<' : '"';
+  const char closing = percent ? '%' : '"';
+  return ByteMarks<5, 1, 2>({'"', '\t', boundary_lead, opening, closing}, {' '}, {' ', '\t'});
 }
 
-constexpr ByteMarks<5, 1, 2> kSpecial1252 = SpecialBytes('\xB3');
-constexpr ByteMarks<5, 1, 2> kSpecialUtf8 = SpecialBytes('\xC2');
+// By encoding, then by whether the line holds a "%".
+constexpr ByteMarks<5, 1, 2> kSpecial[2][2] = {
+    {SpecialBytes('\xB3', false), SpecialBytes('\xB3', true)},
+    {SpecialBytes('\xC2', false), SpecialBytes('\xC2', true)},
+};
 
 }  // namespace
 
-EvenOut::EvenOut(ShieldPlanner& shields, Encoding encoding, LineSink& next)
-    : shields_(shields),
-      encoding_(encoding),
+EvenOut::EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>& shield_kinds,
+                 LineSink& next)
+    : encoding_(encoding),
+      pieces_(pieces),
+      shield_kinds_(shield_kinds),
       next_(next),
-      special_(encoding == Encoding::Utf8 ? kSpecialUtf8 : kSpecial1252) {}
+      special_(kSpecial[encoding == Encoding::Utf8]) {}
 
 void EvenOut::Line(std::string_view line) {
-  line = Trim(line);
-  std::size_t plain = special_.NextIn(line, 0);
+  line = Trim(line);  // a piece starts with "<" or "%", which stay
+  const ByteMarks<5, 1, 2>& special = special_[pieces_.holds_percent];
+  std::size_t plain = special.NextIn(line, 0);
   if (plain == line.size()) {
     next_.Line(line);  // nothing to change
     return;
   }
   line_.reserve(line.size());
   line_.assign(line, 0, plain);
+  bool quoted = false;
+  next_piece_ = pieces_.pieces.begin();
   while (plain < line.size()) {
-    std::size_t at = Special(line, plain);
-    plain = special_.NextIn(line, at);
+    std::size_t at = Special(line, plain, quoted);
+    plain = special.NextIn(line, at);
     line_.append(line, at, plain - at);
   }
   next_.Line(line_);
 }
 
 // Handles the special byte at line[at]; returns where plain copying goes on.
-std::size_t EvenOut::Special(std::string_view line, std::size_t at) {
-  const std::string_view rest = line.substr(at);
-  if (rest.starts_with("<%=")) {
-    if (shields_.TakeOpening()) {
-      line_ += kShield;
-    } else {
-      line_ += rest.substr(0, 3);
-    }
-    return at + 3;
-  }
-  if (rest.starts_with("%>") && shields_.TakeClosing()) {
-    line_ += kShield;
-    return at + 2;
+std::size_t EvenOut::Special(std::string_view line, std::size_t at, bool& quoted) {
+  if (next_piece_ != pieces_.pieces.end() && next_piece_->at == line.data() + at) {
+    const StandInPiece& piece = *next_piece_++;
+    line_ += piece.stand_in;
+    if (piece.stand_in == kShield) shield_kinds_.push_back(piece.closing);
+    return at + piece.length;
   }
   const char c = line[at];
+  if (c == '%' &&
+      ((at > 0 && line[at - 1] == '<') || (at + 1 < line.size() && line[at + 1] == '>'))) {
+    line_ += kPlainPercent;  // a delimiter that neither opens nor closes script
+    return at + 1;
+  }
   if (c == '"') {
-    quoted_ = !quoted_;
-  } else if (!quoted_) {
+    quoted = !quoted;
+  } else if (!quoted) {
     if (c == ' ' || c == '\t') return CollapseBlanks(line, at);
     if (encoding_ == Encoding::Windows1252 && c == kBoundary) {
       return CollapseMarks(line, at, std::string_view(&kBoundary, 1));
     }
-    if (encoding_ == Encoding::Utf8 && rest.starts_with(kUtf8Boundary)) {
+    if (encoding_ == Encoding::Utf8 && line.substr(at).starts_with(kUtf8Boundary)) {
       return CollapseMarks(line, at, kUtf8Boundary);
     }
   }

@@ -40,6 +40,9 @@ const BeautifySettings kTwoTabs{.indent = {IndentUnit::Tab, 2}};
 const BeautifySettings kHtml{.dohtml = true};
 const BeautifySettings kNoScript{.doscript = false};
 const BeautifySettings kUtf8{.encoding = Encoding::Utf8};
+const BeautifySettings kAsp{.kind = DocumentKind::Asp};
+const BeautifySettings kAspHtml{.dohtml = true, .kind = DocumentKind::Asp};
+const BeautifySettings kVBScript{.kind = DocumentKind::VBScript};
 
 const std::vector<std::string> kBlockIf = {"<%", "If a Then", "b", "End If", "%>"};
 
@@ -52,7 +55,6 @@ const Row kRows[] = {
      {"a = \"x    y\" z", "b"}},
     {"NulEndsTheDocument", {"a\0b"s, "c"}, {"a"}},
     {"DirectiveClosingSplit", {"<%@ Language=VBScript %>"}, {"<%@ Language=VBScript", "%>"}},
-    {"GluedDelimitersSplit", {"<%Response.Write x%>"}, {"<%Response.Write x", "%>"}},
     {"OutputExpressionAcrossLines", {"<p><%= a", "%></p>"}, {"<p><%= a", "%></p>"}},
     {"OutputExpressionInCell", {"<td><%= name %></td>"}, {"<td><%= name %></td>"}},
     {"LaterOutputExpressionTakesTheClosing", {"<%= a <%= b %>"}, {"<%= a <%= b %>"}},
@@ -86,16 +88,10 @@ const Row kRows[] = {
     {"NestedFor",
      {"For i = 1 To 3", "For j = 1 To 2", "x", "Next", "Next"},
      {"For i = 1 To 3", "  For j = 1 To 2", "    x", "  Next", "Next"}},
-    {"LevelBelowMinusTwoResets",
-     {"Next", "Next", "Next", "a", "Next", "b"},
-     {"Next", "Next", "Next", "a", "Next", "b"}},
-    {"IfWithParenthesisOpensNothing",
-     {"If(a) Then", "b", "End If", "c"},
-     {"If(a) Then", "b", "End If", "c"}},
     {"ElseSpaceIfOpensTwo",
      {"If a Then", "b", "Else If c Then", "d", "End If", "e"},
      {"If a Then", "  b", "Else If c Then", "    d", "  End If", "  e"}},
-    {"IfAfterColonOpensALevel", {"a = 1: If b Then c", "d"}, {"a = 1: If b Then c", "  d"}},
+    {"IfAfterColonOpensNothing", {"a = 1: If b Then c", "d"}, {"a = 1: If b Then c", "d"}},
     {"KeywordsInLiteralsIgnored", {"x = \"If a Then\"", "y"}, {"x = \"If a Then\"", "y"}},
     {"WordsBeginningWithKeywords",
      {"Format x", "Ending y", "Premium = 2", "z"},
@@ -161,9 +157,6 @@ const Row kRows[] = {
      {"If a Then ' note", "b", "End If"},
      {"If a Then ' note", "  b", "End If"}},
     {"EndIfGoesBeforeComment", {"If a Then b ' note", "c"}, {"If a Then b end if ' note", "c"}},
-    {"DelimitersInsideAttributeTrimmed",
-     {"<a href=\"page.asp?id=<% Response.Write id %>\">"},
-     {"<a href=\"page.asp?id=", "<%", "Response.Write id", "%>", "\">"}},
     {"EmptyScriptBlockSplitAtOnce", {"<%%>"}, {"", "<%", "%>"}},
     {"DoWhileOpensOneLevel", {"Do While a", "b", "Loop", "c"}, {"Do While a", "  b", "Loop", "c"}},
     {"LoopWhileClosesOneLevel",
@@ -189,6 +182,191 @@ const Row kRows[] = {
      {"If a Then", "  b", "ElseIf c Then", "  d", "End If"}},
 };
 
+// "On Error Resume Next" closes no loop.
+const Row kResumeNextRows[] = {
+    {"OnErrorResumeNextClosesNothing",
+     {"On Error Resume Next", "If a Then", "b", "End If"},
+     {"On Error Resume Next", "If a Then", "  b", "End If"}},
+    {"ResumeNextInOneLineIf",
+     {"If e Then Resume Next", "c"},
+     {"If e Then Resume Next end if", "c"}},
+    {"LoopAroundResumeNextStillCloses",
+     {"<%", "For Each f In fs", "On Error Resume Next", "x", "Next", "y", "%>"},
+     {"", "<%", "For Each f In fs", "  On Error Resume Next", "  x", "Next", "y", "%>"}},
+};
+
+// No level stays below zero after a line; a line's closers and openers still meet first.
+const Row kFloorRows[] = {
+    {"StrayNextDoesNotFlattenWhatFollows",
+     {"Next", "If a Then", "b", "End If"},
+     {"Next", "If a Then", "  b", "End If"}},
+    {"StrayElseStandsAtZeroAndLeavesZero",
+     {"Else", "x", "If a Then", "b", "End If"},
+     {"Else", "x", "If a Then", "  b", "End If"}},
+    {"ManyStrayClosers",
+     {"Next", "Next", "Next", "a", "Next", "b"},
+     {"Next", "Next", "Next", "a", "Next", "b"}},
+    {"StrayHtmlClosing",
+     {"</td>", "<table>", "<tr>", "x", "</tr>", "</table>"},
+     {"</td>", "<table>", "  <tr>", "    x", "  </tr>", "</table>"},
+     kAspHtml},
+};
+
+// A "<%" glued to the code after it is split from it, so the code classes its own line.
+const Row kGluedOpeningRows[] = {
+    {"GluedKeyword", {"<%next%>"}, {"", "<%", "next", "%>"}},
+    {"GluedComment", {"<%'c %>"}, {"", "<%", "'c", "%>"}},
+    {"GluedStatement", {"<%Response.Write x%>"}, {"", "<%", "Response.Write x", "%>"}},
+    {"DirectiveKeepsWhatFollows", {"<%@LANGUAGE=VBSCRIPT%>"}, {"<%@LANGUAGE=VBSCRIPT", "%>"}},
+    {"GluedBlockIfOpensAndCloses",
+     {"<p>", "<%If a Then%>", "<b>x</b>", "<%End If%>", "</p>"},
+     {"<p>", "<%", "If a Then", "  %>", "  <b>x</b>", "  <%", "End If", "%>", "</p>"}},
+};
+
+// The Else of an If closed on its own line moves no level.
+const Row kClosedIfElseRows[] = {
+    {"OneLineIfElse",
+     {"If a Then", "If b Then c Else d", "e", "End If"},
+     {"If a Then", "  If b Then c Else d end if", "  e", "End If"}},
+    {"OneLineIfElseWithEndIf",
+     {"If a Then b Else c End If", "d"},
+     {"If a Then b Else c End If", "d"}},
+};
+
+// "Case Else" stands like every other Case line.
+const Row kCaseElseRows[] = {
+    {"CaseElseLikeCase",
+     {"Select Case a", "Case 1", "b", "Case Else", "c", "End Select", "d"},
+     {"Select Case a", "  Case 1", "  b", "  Case Else", "  c", "End Select", "d"}},
+    {"NestedSelects",
+     {"Select Case a", "Case Else", "Select Case b", "Case Else", "c", "End Select", "End Select"},
+     {"Select Case a", "  Case Else", "  Select Case b", "    Case Else", "    c", "  End Select",
+      "End Select"}},
+};
+
+// A keyword right before "(" is a word of its own.
+const Row kParenthesisRows[] = {
+    {"IfWithParenthesisOpens",
+     {"If(a) Then", "b", "End If", "c"},
+     {"If(a) Then", "  b", "End If", "c"}},
+    {"ElseIfWithParenthesis",
+     {"If(a) Then", "b", "ElseIf(c) Then", "d", "End If"},
+     {"If(a) Then", "  b", "ElseIf(c) Then", "  d", "End If"}},
+    {"WhileWithParenthesis", {"While(x)", "y", "Wend"}, {"While(x)", "  y", "Wend"}},
+    {"OneLineIfWithParenthesisAndIIf",
+     {"If(a) Then e", "x = IIf(a,1,2)", "y"},
+     {"If(a) Then e end if", "x = IIf(a,1,2)", "y"}},
+};
+
+// A script block inside a tag or a quoted string stays on its line.
+const Row kInlineBlockRows[] = {
+    {"BlockInsideTag",
+     {"<option <% If a Then %>selected<% End If %>>x</option>"},
+     {"<option <% If a Then %>selected<% End If %>>x</option>"}},
+    {"BlockInsideAttributeValue",
+     {"<a href=\"page.asp?id=<% Response.Write id %>\">"},
+     {"<a href=\"page.asp?id=<% Response.Write id %>\">"}},
+    {"BlockInsideScriptString",
+     {"<script>m('a','x.asp?p=<%Response.Write p%>')</script>"},
+     {"<script>m('a','x.asp?p=<%Response.Write p%>')</script>"}},
+    {"InlineThenSplit",
+     {"<input value=\"<% =x %>\"><% If b Then %>", "<p>y</p>", "<% End If %>"},
+     {"<input value=\"<% =x %>\">", "<%", "If b Then", "  %>", "  <p>y</p>", "  <%", "End If",
+      "%>"}},
+    // A "%>" that closes no script is text: an unquoted width keeps its percent sign.
+    {"ClosingWithoutScriptIsText",
+     {"<table width=100%><tr><td>x</td></tr></table>"},
+     {"<table width=100%><tr><td>x</td></tr></table>"},
+     kAsp},
+};
+
+// Inside a script block a further "<%" is text.
+const Row kOpeningInScriptRows[] = {
+    {"OpeningInComment",
+     {"<%", "x = 1 ' see <% here", "y = 2", "%>"},
+     {"", "<%", "x = 1 ' see <% here", "y = 2", "%>"}},
+    {"OpeningInString",
+     {"<% s = \"<%\" & \"x\"", "If a Then", "b", "End If %>"},
+     {"", "<%", "s = \"<%\" & \"x\"", "If a Then", "  b", "End If", "%>"}},
+};
+
+// <pre> and <textarea> content comes out exactly as it came in.
+const Row kVerbatimRows[] = {
+    {"PreKeptExactly",
+     {"<pre>", "  a   b", "<% x %>", "", "</pre>", "<p>  c</p>"},
+     {"<pre>", "  a   b", "<% x %>", "", "</pre>", "<p> c</p>"}},
+    {"OnlyThoseTagNames",
+     {"<prefix>  c", "<PRE class=x>  d", "</pre>  e", "f  g"},
+     {"<prefix> c", "<PRE class=x>  d", "</pre>  e", "f g"},
+     kAsp},
+    {"TextareaKeptExactly",
+     {"<form>", "<textarea name=\"t\">  a", "   b</TEXTAREA>", "<p>  x</p>"},
+     {"<form>", "<textarea name=\"t\">  a", "   b</TEXTAREA>", "<p> x</p>"},
+     kAsp},
+    {"VerbatimLinesTakeNoPrefix",
+     {"<%", "If a Then", "%>", "<pre>", "  x", "</pre>", "<%", "End If", "%>"},
+     {"", "<%", "If a Then", "  %>", "<pre>", "  x", "</pre>", "  <%", "End If", "%>"}},
+    {"ScriptAfterVerbatimLine",
+     {"<pre>x</pre><%", "If a Then", "b", "End If", "%>"},
+     {"<pre>x</pre><%", "If a Then", "  b", "End If", "%>"}},
+};
+
+// A string literal never runs over a line end.
+const Row kLineQuoteRows[] = {
+    {"QuoteInCommentEndsAtLineEnd",
+     {"<%", "' it's \"", "y = \"c   d\"", "%>"},
+     {"", "<%", "' it's \"", "y = \"c   d\"", "%>"}},
+    {"UnpairedQuoteInScript", {"x = \"a", "EndIf  y"}, {"x = \"a", "end if y"}},
+};
+
+// How a document is read: as a page, as VBScript, or chosen by whether it holds "<%".
+const Row kDocumentKindRows[] = {
+    {"VBScriptDelimitersAreText",
+     {"f.Write \"<% x %>\"", "If a Then", "b", "End If"},
+     {"f.Write \"<% x %>\"", "If a Then", "  b", "End If"},
+     kVBScript},
+    {"PageWithoutScript",
+     {"<table>", "<tr>", "<td>x</td>", "</tr>", "</table>"},
+     {"<table>", "  <tr>", "  <td>x</td>", "  </tr>", "</table>"},
+     kAspHtml},
+    {"JavaScriptIncludeUntouched", {"if (a) {", "b();", "}"}, {"if (a) {", "b();", "}"}, kAsp},
+    {"AutoPageWithOnlyOutputExpressions",
+     {"<p><%= a %></p>", "If you like it then buy it"},
+     {"<p><%= a %></p>", "If you like it then buy it"}},
+    {"AutoWithoutOpeningIsVBScript",
+     {"s = \"50%>\"", "If a Then", "b", "End If"},
+     {"s = \"50%>\"", "If a Then", "  b", "End If"}},
+};
+
+// A line of several statements moves the level by what each of them opens and closes.
+const Row kStatementRows[] = {
+    {"ClosingAfterColon",
+     {"Do While Not rs.EOF", "x = rs(0)", "rs.MoveNext: Loop", "y"},
+     {"Do While Not rs.EOF", "  x = rs(0)", "  rs.MoveNext: Loop", "y"}},
+    {"ClosingBeforeAndOpeningAfterColon",
+     {"For i = 1 To 2", "x", "Next: y = 1", "z = 1: Do While a", "b", "Loop"},
+     {"For i = 1 To 2", "  x", "Next: y = 1", "z = 1: Do While a", "  b", "Loop"}},
+    {"CaseWithOneLineIf",
+     {"Select Case x", "Case 1: If a Then b", "c", "End Select"},
+     {"Select Case x", "  Case 1: If a Then b", "  c", "End Select"}},
+    {"QuotedColonAndDateLiteral",
+     {"x = \"a:b\": If t > #1:00# Then", "d", "End If"},
+     {"x = \"a:b\": If t > #1:00# Then", "  d", "End If"}},
+    {"ClosingLineMirrorsOpeningLine",
+     {"Sub S : With t", ".a = 1", "End With : End Sub", "x"},
+     {"Sub S : With t", "    .a = 1", "End With : End Sub", "x"}},
+    {"OneLineIfKeepsItsStatements",
+     {"If a Then Exit Do: b = 1", "c"},
+     {"If a Then Exit Do: b = 1 end if", "c"}},
+    {"WholeLoopOnOneLine",
+     {"For i = 1 To 3: s = s + i: Next", "t"},
+     {"For i = 1 To 3: s = s + i: Next", "t"}},
+    // Without a ":" outside a string literal a line counts as before.
+    {"ColonsOnlyInStringsAndComments",
+     {"If a Then", "x = \"Loop: Next\" ' Wend: Loop", "y", "End If"},
+     {"If a Then", "  x = \"Loop: Next\" ' Wend: Loop", "  y", "End If"}},
+};
+
 class BeautifyTable : public ::testing::TestWithParam<Row> {};
 
 TEST_P(BeautifyTable, GivesExpectedBytes) {
@@ -210,8 +388,26 @@ TEST_P(BeautifyTable, LeavesItsOwnResultUnchanged) {
   EXPECT_EQ(CLiteral(OracleBeautify(result, row.settings)), CLiteral(again));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, BeautifyTable, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+const auto kRowName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Rows, BeautifyTable, ::testing::ValuesIn(kRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(ResumeNext, BeautifyTable, ::testing::ValuesIn(kResumeNextRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(Floor, BeautifyTable, ::testing::ValuesIn(kFloorRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(GluedOpening, BeautifyTable, ::testing::ValuesIn(kGluedOpeningRows),
+                         kRowName);
+INSTANTIATE_TEST_SUITE_P(ClosedIfElse, BeautifyTable, ::testing::ValuesIn(kClosedIfElseRows),
+                         kRowName);
+INSTANTIATE_TEST_SUITE_P(CaseElse, BeautifyTable, ::testing::ValuesIn(kCaseElseRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(Parenthesis, BeautifyTable, ::testing::ValuesIn(kParenthesisRows),
+                         kRowName);
+INSTANTIATE_TEST_SUITE_P(InlineBlock, BeautifyTable, ::testing::ValuesIn(kInlineBlockRows),
+                         kRowName);
+INSTANTIATE_TEST_SUITE_P(OpeningInScript, BeautifyTable, ::testing::ValuesIn(kOpeningInScriptRows),
+                         kRowName);
+INSTANTIATE_TEST_SUITE_P(Verbatim, BeautifyTable, ::testing::ValuesIn(kVerbatimRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuoteRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(DocumentKind, BeautifyTable, ::testing::ValuesIn(kDocumentKindRows),
+                         kRowName);
 
 // Each half of a prefix is cut at the unit's length: 129 blanks, 80 TABs.
 TEST(BeautifyPrefix, IsCutAtTheUnitLength) {

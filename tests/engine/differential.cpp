@@ -18,6 +18,9 @@ BeautifySettings SettingsNumber(int number) {
   settings.dohtml = number & 1;
   settings.doscript = !(number & 2);
   settings.encoding = (number & 4) ? Encoding::Utf8 : Encoding::Windows1252;
+  number /= 8;
+  constexpr DocumentKind kKinds[] = {DocumentKind::Auto, DocumentKind::Asp, DocumentKind::VBScript};
+  settings.kind = kKinds[number % 3];
   return settings;
 }
 
@@ -25,7 +28,10 @@ std::string Describe(const BeautifySettings& s) {
   auto flag = [](const char* name, bool on) { return std::string(name) + (on ? "=1 " : "=0 "); };
   return (s.indent.unit == IndentUnit::Tab ? "tabs=" : "blanks=") + std::to_string(s.indent.width) +
          " " + flag("dohtml", s.dohtml) + flag("doscript", s.doscript) +
-         (s.encoding == Encoding::Utf8 ? "utf-8" : "windows-1252");
+         (s.encoding == Encoding::Utf8 ? "utf-8 " : "windows-1252 ") +
+         (s.kind == DocumentKind::Auto  ? "auto"
+          : s.kind == DocumentKind::Asp ? "asp"
+                                        : "vbscript");
 }
 
 namespace {

@@ -90,7 +90,48 @@ const std::vector<std::string> kFragments = {"If",
                                              "\t",
                                              " ",
                                              "  ",
-                                             "        "};
+                                             "        ",
+                                             "On Error Resume Next",
+                                             "Resume",
+                                             "Resume Next",
+                                             "Case Else",
+                                             "If(a) Then",
+                                             "ElseIf(b) Then",
+                                             "While(x)",
+                                             "IIf(a,1,2)",
+                                             "If a Then b Else c",
+                                             "<%next%>",
+                                             "<%If x Then%>",
+                                             "<%End If%>",
+                                             "<% %>",
+                                             "<%'c %>",
+                                             "<%@LANGUAGE=VBSCRIPT%>",
+                                             "<option <% If s Then %>selected<% End If %>>",
+                                             "<a href=\"x.asp?id=<% =id %>\">",
+                                             "<input value='<% =x %>'>",
+                                             "m('a','x.asp?p=<%Response.Write p%>')",
+                                             "' see <% here",
+                                             "<td width=100%>",
+                                             "<pre>",
+                                             "</pre>",
+                                             "<PRE class=x>",
+                                             "<textarea>",
+                                             "</TEXTAREA>",
+                                             "<prefix>",
+                                             "it's",
+                                             "'a'",
+                                             "\"a\"",
+                                             "rs.MoveNext: Loop",
+                                             "For i = 1 To n : c = c & s : Next",
+                                             "Do: x = 1: Loop",
+                                             "z = 1: Do While a",
+                                             "Sub S : With t",
+                                             "End With : End Sub",
+                                             "#10:00#",
+                                             "x = \"a:b\": If t > #1:00# Then",
+                                             "If a Then Exit Do: b = 1",
+                                             "Case 1: If a Then b",
+                                             "::"};
 
 const std::vector<std::string> kBreaks = {"\r\n", "\r\n", "\r\n", "\n", "\n", "\r", "\n\r"};
 
@@ -142,6 +183,34 @@ const std::vector<std::string> kPage = {
     "x = \"it's\" : EndIf",
     "%>",
     "  </table>",
+    "<%If total > 0 Then%>",
+    "  <p>Don't miss <% Response.Write total %>   offers</p>",
+    "<select><option value=\"1\" <% If s = 1 Then %>selected<% End If %>>One</option></select>",
+    "\t<a href=\"item.asp?id=<% =rs(\"id\") %>\">item</a>",
+    "<script>m('a',  'x.asp?p=<%Response.Write p%>');</script>",
+    "<%End If%>",
+    "<table width=100%><tr><td>x</td></tr></table>",
+    "<pre>",
+    "  keep   this    <% =x %>",
+    "",
+    "</pre>",
+    "<textarea name=\"t\">  a   b",
+    "</textarea>",
+    "<%",
+    "On Error Resume Next",
+    "If(total > 1) Then",
+    "Response.Write \"many   \"",
+    "  ElseIf(total = 1) Then",
+    "Response.Write \"one\"",
+    "End If",
+    "x = 1 ' see <% here",
+    "If a Then b Else c",
+    "Do While Not rs.EOF: n = n + 1",
+    "  t = #10:00#: rs.MoveNext: Loop",
+    "Sub S : With t",
+    ".a = \"x: y\"",
+    "End With : End Sub",
+    "%>",
     "</body>",
     "</html>",
 };
@@ -167,9 +236,14 @@ std::string DocumentMaker::TrickyLine(int max_pieces) {
 }
 
 std::string DocumentMaker::Tricky(int max_pieces) {
+  // A quarter of the documents hold no "<%", which makes them VBScript when read
+  // automatically, though a "<" and a "%" may still meet across pieces.
+  const bool without_openings = Below(4) == 0;
   std::string document;
   for (int n = Below(max_pieces + 1); n > 0; --n) {
-    document += kFragments[Below(static_cast<int>(kFragments.size()))] + Separator(true);
+    const std::string& fragment = kFragments[Below(static_cast<int>(kFragments.size()))];
+    if (without_openings && fragment.find("<%") != std::string::npos) continue;
+    document += fragment + Separator(true);
   }
   return document;
 }

@@ -1,5 +1,6 @@
 // Feeds arbitrary documents to the engine and the oracle and stops at the first input on
-// which their bytes differ. The first byte picks the settings, the rest is the document.
+// which their bytes differ. The first byte picks the settings (document kind included), the
+// rest is the document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,15 +11,16 @@
 
 namespace {
 
-// The oracle rescans the whole text after every replacement; longer inputs only slow the
-// search down without reaching new paths.
-constexpr std::size_t kLongestDocument = 4096;
+// The oracle rescans the whole text after every replacement, so long inputs are slow; pages
+// of a few dozen kilobytes still show faults that only long stretches reach.
+constexpr std::size_t kLongestDocument = 64 * 1024;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > kLongestDocument + 1) return 0;
-  const auto settings = quellin::testing::SettingsNumber(data[0] % quellin::testing::kSettingsCombinations);
+  const auto settings =
+      quellin::testing::SettingsNumber(data[0] % quellin::testing::kSettingsCombinations);
   const std::string_view document(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (auto difference = quellin::testing::Difference(document, settings)) {
     std::fprintf(stderr, "%s\n", difference->c_str());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "oracle.h"
+#include "page_reading.h"
 #include "text_rules.h"
 #include "unit_line_list.h"
 
@@ -29,6 +30,8 @@ const std::string kWhile = kMark + "WHILE" + kMark;
 const std::string kUntil = kMark + "UNTIL" + kMark;
 const std::string kLoopWhile = kMark + "LOOP" + kMark + "WHILE" + kMark;
 const std::string kThenEnd = "THEN" + kMark;
+const std::string kNext = kMark + "NEXT" + kMark;
+const std::string kElse = kMark + "ELSE" + kMark;
 
 const Units kOpenShield = Tagged("%%<<<<=");
 const Units kCloseShield = Tagged(">>>>%%");
@@ -67,19 +70,23 @@ void ApplyAll(UnitLineList& list, const Units& find, const Units& replacement) {
   list.SetText(oracle::ReplaceAll(list.Text(), find, replacement));
 }
 
-void ApplyOutsideQuotes(UnitLineList& list, const Units& find, const Units& replacement,
-                        ReplaceMode mode = {}) {
-  list.SetText(oracle::ReplaceOutsideQuotes(list.Text(), find, replacement, mode));
+// Quotes are counted from the start of each line: no string literal runs over a line end.
+void ApplyOutsideQuotesPerLine(UnitLineList& list, const Units& find, const Units& replacement,
+                               ReplaceMode mode = {}) {
+  int count = list.Count();
+  for (int i = 0; i < count; ++i) {
+    list.Put(i, oracle::ReplaceOutsideQuotes(list.Get(i), find, replacement, mode));
+  }
 }
 
 void CollapseWhiteSpace(UnitLineList& list, Encoding encoding) {
   if (encoding == Encoding::Utf8) {
-    ApplyOutsideQuotes(list, U("\xC2\xB3\xC2\xB3"), U("\xC2\xB3"), {.case_blind = false});
+    ApplyOutsideQuotesPerLine(list, U("\xC2\xB3\xC2\xB3"), U("\xC2\xB3"), {.case_blind = false});
   } else {
-    ApplyOutsideQuotes(list, U("\xB3\xB3"), U("\xB3"));
+    ApplyOutsideQuotesPerLine(list, U("\xB3\xB3"), U("\xB3"));
   }
-  ApplyOutsideQuotes(list, U("\t"), U(" "));
-  for (int run : {28, 14, 10, 7, 2}) ApplyOutsideQuotes(list, Units(run, ' '), U(" "));
+  ApplyOutsideQuotesPerLine(list, U("\t"), U(" "));
+  for (int run : {28, 14, 10, 7, 2}) ApplyOutsideQuotesPerLine(list, Units(run, ' '), U(" "));
 }
 
 // Every line trimmed; empty lines go, but the first line of the document stays.
@@ -93,8 +100,27 @@ void DropEmptyLines(UnitLineList& list) {
   for (Units& line : kept) list.Add(std::move(line));
 }
 
+// Every "<%" followed by a byte other than a blank, "=", "@", CR or LF becomes CR LF "<% " CR LF,
+// left to right, once each.
+void SplitOpeningsBeforeCode(UnitLineList& list) {
+  Units t = list.Text();
+  Units result;
+  for (int p = 1; p <= Length(t);) {
+    bool opening = Copy(t, p, 2) == U("<%") && p + 2 <= Length(t);
+    if (opening && Pos(Copy(t, p + 2, 1), U(" =@\r\n")) == 0) {
+      result += U("\r\n<% \r\n");
+      p += 2;
+    } else {
+      result += t[p - 1];
+      ++p;
+    }
+  }
+  list.SetText(result);
+}
+
 void SplitDelimiters(UnitLineList& list) {
   ApplyAll(list, U("<% "), U("\r\n<% \r\n"));
+  SplitOpeningsBeforeCode(list);
   ApplyAll(list, U("<%\r\n"), U("\r\n<% \r\n"));
   ApplyAll(list, U("%>"), U("\r\n%>\r\n"));
   ApplyAll(list, U("<%\r\n"), U("\r\n<% \r\n"));
@@ -106,25 +132,48 @@ bool Holds(const Units& signature, const std::string& entry) {
   return Pos(U(entry), signature) > 0;
 }
 
+// With script throughout, delimiters are plain text: only empty lines go.
+void DropEmptyLinesOnly(UnitLineList& list) {
+  ApplyAll(list, U("\r\n\r\n"), U("\r\n"));
+  DropEmptyLines(list);
+}
+
 bool BeginsWith(const Units& s, std::string_view head) {
   return Copy(s, 1, static_cast<int>(head.size())) == U(head);
 }
 
+// Whether entry occurs in s at a place where the bytes before it are not `after`.
+bool HoldsOtherThanAfter(const Units& s, const std::string& entry, const std::string& after) {
+  int n = static_cast<int>(after.size());
+  for (int p = Pos(U(entry), s); p > 0; p = Pos(U(entry), s, p + 1)) {
+    if (p - 1 < n || Copy(s, p - n, n) != U(after)) return true;
+  }
+  return false;
+}
+
 class IndentationPass {
  public:
-  explicit IndentationPass(const BeautifySettings& s) : settings_(s) {
+  IndentationPass(const BeautifySettings& s, bool script_throughout)
+      : settings_(s), script_throughout_(script_throughout) {
     unit_ = s.indent.unit == IndentUnit::Tab ? Units(80, '\t') : Units(129, ' ');
     width_ = s.indent.width;
   }
 
   void Run(UnitLineList& list) {
-    in_script_ = Pos(U("<%"), list.Text()) == 0;
+    in_script_ = script_throughout_;
     int count = list.Count();
     for (int i = 0; i < count; ++i) list.Put(i, IndentLine(list.Get(i)));
   }
 
  private:
   Units IndentLine(Units line) {
+    // A verbatim line keeps its place and bytes; the walk goes on in what follows it.
+    if (!line.empty() &&
+        (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
+      in_script_ = line[0] == oracle::kVerbatimThenScript;
+      return line;
+    }
+    if (script_throughout_) return ScriptLine(line);
     if (Pos(U("<%"), line) > 0) {
       in_script_ = true;
       return Prefix() + line;
@@ -138,27 +187,107 @@ class IndentationPass {
 
   Units ScriptLine(Units line) {
     line = CloseOneLineIf(line);
+    std::vector<Units> statements = Statements(line);
+    if (!statements.empty()) return StatementsLine(line, statements);
     Units s = oracle::LineSignature(line);
-    bool loop_line = BeginsWith(s, kDoHead) || BeginsWith(s, kLoopHead);
-    auto skipped = [&](const std::string& entry) {
-      return loop_line && (entry == kWhile || entry == kUntil || entry == kLoopWhile);
-    };
     if (settings_.doscript) {
       for (const std::string& entry : settings_.keywords.outdent) {
-        if (!skipped(entry) && Holds(s, entry)) --script_;
+        if (Counts(s, entry)) --script_;
       }
       if (BeginsWith(s, kIfHead) && Holds(s, kEndIf)) ++script_;
     }
     Units result = Prefix() + line;
     if (settings_.doscript) {
       for (const std::string& entry : settings_.keywords.indent) {
-        if (skipped(entry) || !Holds(s, entry)) continue;
+        if (!Counts(s, entry)) continue;
         if (Holds(s, kMark + "END" + entry) || Holds(s, kMark + "EXIT" + entry)) continue;
         ++script_;
       }
     }
-    if (script_ < -2) script_ = 0;
+    if (script_ < 0) script_ = 0;
     return result;
+  }
+
+  // The statements of a line whose code holds a ":" outside string literals (quotes counted
+  // from the line's start): the pieces between those ":", trimmed, empty ones dropped; the
+  // first piece whose signature begins with If takes the rest of the code with it. None when
+  // the code holds no such ":".
+  static std::vector<Units> Statements(const Units& line) {
+    Units code = Copy(line, 1, oracle::CommentStart(line));
+    while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
+    std::vector<int> separators;
+    bool quoted = false;
+    for (int p = 1; p <= Length(code); ++p) {
+      if (code[p - 1] == '"') quoted = !quoted;
+      if (code[p - 1] == ':' && !quoted) separators.push_back(p);
+    }
+    std::vector<Units> statements;
+    if (separators.empty()) return statements;
+    separators.push_back(Length(code) + 1);
+    int start = 1;
+    for (int end : separators) {
+      int first = start;
+      int last = end - 1;
+      while (first <= last && (code[first - 1] == ' ' || code[first - 1] == '\t')) ++first;
+      while (last >= first && (code[last - 1] == ' ' || code[last - 1] == '\t')) --last;
+      start = end + 1;
+      if (last < first) continue;
+      if (BeginsWith(oracle::LineSignature(Copy(code, first, last - first + 1)), kIfHead)) {
+        statements.push_back(Rest(code, first));
+        break;
+      }
+      statements.push_back(Copy(code, first, last - first + 1));
+    }
+    return statements;
+  }
+
+  // Each statement counts as a line would; a one-line If counts nothing. The prefix takes off
+  // what the first statement closes, and what each next one closes for as long as every
+  // statement before it closed something and opened nothing.
+  Units StatementsLine(const Units& line, const std::vector<Units>& statements) {
+    int prefix_level = script_;
+    int change = 0;
+    bool only_closed = true;
+    for (const Units& statement : statements) {
+      Units s = oracle::LineSignature(statement);
+      int closes = 0;
+      int opens = 0;
+      bool one_line_if = BeginsWith(s, kIfHead) && !EndsInWholeWordThen(s);
+      if (settings_.doscript && !one_line_if) {
+        for (const std::string& entry : settings_.keywords.outdent) {
+          if (Counts(s, entry)) ++closes;
+        }
+        if (BeginsWith(s, kIfHead) && Holds(s, kEndIf)) --closes;
+        for (const std::string& entry : settings_.keywords.indent) {
+          if (!Counts(s, entry)) continue;
+          if (Holds(s, kMark + "END" + entry) || Holds(s, kMark + "EXIT" + entry)) continue;
+          ++opens;
+        }
+      }
+      if (only_closed) prefix_level -= closes;
+      only_closed = only_closed && closes > 0 && opens == 0;
+      change += opens - closes;
+    }
+    Units result = Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, prefix_level * width_) + line;
+    script_ += change;
+    if (script_ < 0) script_ = 0;
+    return result;
+  }
+
+  // Whether an entry that the signature s holds counts on its line.
+  static bool Counts(const Units& s, const std::string& entry) {
+    if (!Holds(s, entry)) return false;
+    // While and Until on a Do or Loop line belong to the loop.
+    bool loop_line = BeginsWith(s, kDoHead) || BeginsWith(s, kLoopHead);
+    if (loop_line && (entry == kWhile || entry == kUntil || entry == kLoopWhile)) return false;
+    // "On Error Resume Next" closes no loop.
+    if (entry == kNext) return HoldsOtherThanAfter(s, kNext, kMark + "RESUME");
+    if (entry == kElse) {
+      // The Else of an If closed on its own line, and "Case Else", move nothing.
+      if (BeginsWith(s, kIfHead) && Holds(s, kEndIf)) return false;
+      return HoldsOtherThanAfter(s, kElse, kMark + "CASE");
+    }
+    return true;
   }
 
   // A one-line If gets " end if" after its code, before any comment.
@@ -199,12 +328,14 @@ class IndentationPass {
         if (Holds(s, entry)) ++html_;
       }
     }
+    if (html_ < 0) html_ = 0;
     return result;
   }
 
   Units Prefix() const { return Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, script_ * width_); }
 
   const BeautifySettings& settings_;
+  bool script_throughout_;
   Units unit_;
   int width_ = 1;
   int html_ = 0;
@@ -221,23 +352,31 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   };
   UnitLineList list;
   list.SetText(oracle::FromBytes(bytes));
+  // A document without any "<%" has no script block to enter: it is VBScript throughout.
+  bool script_throughout = settings.kind == DocumentKind::VBScript ||
+                           (settings.kind == DocumentKind::Auto && Pos(U("<%"), list.Text()) == 0);
 
   report("Working: Step 1");
   ShieldOutputExpressions(list);
+  if (!script_throughout) oracle::ReadPage(list);
   TrimEveryLine(list);
   CollapseWhiteSpace(list, settings.encoding);
 
   report("Working: Step 2");
-  SplitDelimiters(list);
+  if (script_throughout) {
+    DropEmptyLinesOnly(list);
+  } else {
+    SplitDelimiters(list);
+  }
 
   report("Working: Step 3");
-  IndentationPass(settings).Run(list);
+  IndentationPass(settings, script_throughout).Run(list);
 
   report("Working: Step 6");
-  ApplyOutsideQuotes(list, U("endif"), U("end if"), {.whole_word = true});
+  ApplyOutsideQuotesPerLine(list, U("endif"), U("end if"), {.whole_word = true});
   ApplyAll(list, kOpenShield, U("<%="));
   ApplyAll(list, kCloseShield, U("%>"));
-  return oracle::ToBytes(list.Text());
+  return oracle::ToBytes(oracle::Unmarked(list.Text()));
 }
 
 }  // namespace quellin

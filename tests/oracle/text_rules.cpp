@@ -97,6 +97,7 @@ Units LineSignature(Units line) {
   line = Copy(line, 1, CommentStart(line));
   line = ReplaceAll(line, U(">"), U(">\xB3"));
   line = ReplaceAll(line, U("<"), U("\xB3<"));
+  line = ReplaceAll(line, U("("), U("\xB3("));
   return kMark + KeywordForm(line) + kMark;
 }
 

@@ -1,0 +1,239 @@
+#include "page_scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "byte_scan.h"
+#include "stand_ins.h"
+#include "white_space.h"
+
+namespace quellin {
+
+namespace {
+
+// "<%" and "%>" (and a few pairs that are neither, which the callers pass over).
+constexpr ByteMarks<0, 2, 2> kDelimiterBytes({}, {'<', '%'}, {'%', '>'});
+// What moves the reading of an HTML line: tag brackets, quotes and "%>".
+constexpr ByteMarks<4, 1, 1> kHtmlBytes({'<', '>', '"', '\''}, {'%'}, {'>'});
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAsciiAlphanumeric(char c) {
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9');
+}
+
+bool NameAt(std::string_view line, std::size_t at, std::string_view upper_name) {
+  if (at + upper_name.size() > line.size()) return false;
+  for (std::size_t k = 0; k < upper_name.size(); ++k) {
+    char c = line[at + k];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper_name[k]) return false;
+  }
+  const std::size_t end = at + upper_name.size();
+  return end == line.size() || !IsAsciiAlphanumeric(line[end]);
+}
+
+enum class VerbatimTag { None, Opening, Closing };
+
+// The tag whose "<" stands at `at`, if it is <pre>, <textarea> or their closing tags.
+VerbatimTag VerbatimTagAt(std::string_view line, std::size_t at) {
+  std::size_t name = at + 1;
+  const bool closing = name < line.size() && line[name] == '/';
+  if (closing) ++name;
+  if (!NameAt(line, name, "PRE") && !NameAt(line, name, "TEXTAREA")) return VerbatimTag::None;
+  return closing ? VerbatimTag::Closing : VerbatimTag::Opening;
+}
+
+// A "<" before a letter that may start "pre" or "textarea", or before "/".
+constexpr ByteMarks<0, 1, 5> kVerbatimTagStarts({}, {'<'}, {'p', 'P', 't', 'T', '/'});
+
+// Whether a line may open or close a verbatim stretch: most lines name no such tag at all,
+// and then their tags and strings need no reading.
+bool NamesVerbatimTag(std::string_view line) {
+  for (std::size_t at = kVerbatimTagStarts.NextIn(line, 0); at < line.size();
+       at = kVerbatimTagStarts.NextIn(line, at + 1)) {
+    if (VerbatimTagAt(line, at) != VerbatimTag::None) return true;
+  }
+  return false;
+}
+
+bool HoldsPercent(std::string_view line) {
+  return std::memchr(line.data(), '%', line.size()) != nullptr;
+}
+
+}  // namespace
+
+PageScan::PageScan(ShieldPlanner& shields, bool script_throughout, LinePieces& pieces,
+                   LineSink& next)
+    : shields_(shields), script_throughout_(script_throughout), pieces_(pieces), next_(next) {}
+
+void PageScan::Line(std::string_view line) {
+  // The blanks that the trim takes from either end hold nothing a reading looks at.
+  const std::string_view trimmed = Trim(line);
+  // Most lines hold no "%", so no shield and no delimiter.
+  shields_found_.clear();
+  pieces_.holds_percent = HoldsPercent(trimmed);
+  const bool holds_delimiter = pieces_.holds_percent && FindShields(trimmed);
+  if (script_throughout_) {
+    pieces_.pieces.swap(shields_found_);
+    next_.Line(trimmed);
+    return;
+  }
+  if (Read(trimmed, holds_delimiter)) {
+    delimiters_.clear();
+    next_.VerbatimLine(line, in_script_);
+    return;
+  }
+  if (delimiters_.empty()) {
+    pieces_.pieces.swap(shields_found_);
+  } else {
+    MergePieces();
+  }
+  next_.Line(trimmed);
+}
+
+// Takes the shields of the line from the plan, in line order; returns whether the line may
+// hold a delimiter that is none of them.
+bool PageScan::FindShields(std::string_view line) {
+  bool other_delimiter = false;
+  for (std::size_t at = kDelimiterBytes.NextIn(line, 0); at < line.size();
+       at = kDelimiterBytes.NextIn(line, at)) {
+    const std::string_view rest = line.substr(at);
+    if (rest.starts_with("<%=")) {
+      if (shields_.TakeOpening()) {
+        shields_found_.push_back({line.data() + at, 3, kShield});
+      } else {
+        other_delimiter = true;  // an output expression that closes nowhere stays as it is
+      }
+      at += 3;
+    } else if (rest.starts_with("%>") && shields_.TakeClosing()) {
+      shields_found_.push_back({line.data() + at, 2, kShield, true});
+      at += 2;
+    } else {
+      other_delimiter |= rest.starts_with("<%") || rest.starts_with("%>");
+      ++at;
+    }
+  }
+  return other_delimiter;
+}
+
+// The length of the shield that starts at `at`, or 0. The reading asks in line order, so the
+// search goes on from the shield found last; a look ahead leaves that place as it is.
+std::size_t PageScan::ShieldAt(std::string_view line, std::size_t at, bool ahead) {
+  const char* const where = line.data() + at;
+  std::size_t next = next_shield_;
+  while (next < shields_found_.size() && shields_found_[next].at < where) ++next;
+  if (!ahead) next_shield_ = next;
+  return next < shields_found_.size() && shields_found_[next].at == where
+             ? shields_found_[next].length
+             : 0;
+}
+
+// The "%" at `at` belongs to a delimiter that opens or closes script.
+void PageScan::Delimiter(std::string_view line, std::size_t at) {
+  delimiters_.push_back({line.data() + at, 1, '%'});
+}
+
+// Both kinds of pieces, in line order, for the next stage.
+void PageScan::MergePieces() {
+  std::vector<StandInPiece>& pieces = pieces_.pieces;
+  pieces.clear();
+  std::merge(shields_found_.begin(), shields_found_.end(), delimiters_.begin(), delimiters_.end(),
+             std::back_inserter(pieces),
+             [](const StandInPiece& a, const StandInPiece& b) { return a.at < b.at; });
+  delimiters_.clear();
+}
+
+// Reads a line from where the line before left off; notes the plain delimiters and returns
+// whether the line is verbatim. Tags and strings do not carry over a line end.
+bool PageScan::Read(std::string_view line, bool holds_delimiter) {
+  bool verbatim_line = verbatim_;
+  if (!holds_delimiter && (in_script_ || !NamesVerbatimTag(line))) return verbatim_line;
+  TagState tag;
+  next_shield_ = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    at = in_script_ ? InScript(line, at) : InHtml(line, at, tag, verbatim_line);
+  }
+  return verbatim_line;
+}
+
+// Script runs to the next "%>"; a "<%" on the way is plain text. Returns where HTML goes on.
+std::size_t PageScan::InScript(std::string_view line, std::size_t at) {
+  for (at = kDelimiterBytes.NextIn(line, at); at < line.size();
+       at = kDelimiterBytes.NextIn(line, at)) {
+    const std::string_view pair = line.substr(at, 2);
+    if (const std::size_t shield = ShieldAt(line, at)) {
+      at += shield;
+    } else if (pair == "%>") {
+      Delimiter(line, at);
+      in_script_ = false;
+      return at + 2;
+    } else if (pair == "<%" && ShieldAt(line, at + 1) == 0) {
+      at += 2;  // plain text
+    } else {
+      ++at;
+    }
+  }
+  return line.size();
+}
+
+// One step of reading HTML: the next byte that moves tags, strings or delimiters.
+std::size_t PageScan::InHtml(std::string_view line, std::size_t at, TagState& tag,
+                             bool& verbatim_line) {
+  at = kHtmlBytes.NextIn(line, at);
+  if (at == line.size()) return at;
+  if (const std::size_t shield = ShieldAt(line, at)) return at + shield;
+  const char c = line[at];
+  const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+  if (c == '<' && next == '%') {
+    // The "%" of "<%>" may be a shield's closing; then "<" stands before the shield.
+    return ShieldAt(line, at + 1) ? at + 1 : Opening(line, at, tag);
+  }
+  if (c == '%') return at + 2;  // "%>" with no script open is plain text
+  if (c == '<') {
+    if (!tag.in_tag && (IsAsciiLetter(next) || next == '/')) {
+      const VerbatimTag verbatim = VerbatimTagAt(line, at);
+      if (verbatim != VerbatimTag::None) {
+        verbatim_line = true;
+        verbatim_ = verbatim == VerbatimTag::Opening;
+      }
+      tag.in_tag = true;
+    }
+  } else if (c == '>') {
+    if (tag.value_quote == 0) tag.in_tag = false;
+  } else {
+    char& open = tag.in_tag ? tag.value_quote : tag.string_quote;
+    if (open == 0) {
+      open = c;
+    } else if (open == c) {
+      open = 0;
+    }
+  }
+  return at + 1;
+}
+
+// The first "%>" at or after `from` that closes no shield.
+std::size_t PageScan::FreeClosing(std::string_view line, std::size_t from) {
+  std::size_t close = line.find("%>", from);
+  while (close != std::string_view::npos && ShieldAt(line, close, true) != 0) {
+    close = line.find("%>", close + 2);
+  }
+  return close;
+}
+
+// A "<%" in HTML: inline when it stands in a tag or a string and closes on this line, else
+// the start of a script block.
+std::size_t PageScan::Opening(std::string_view line, std::size_t at, const TagState& tag) {
+  const std::size_t close = FreeClosing(line, at + 2);
+  if ((tag.in_tag || tag.string_quote != 0) && close != std::string_view::npos) {
+    return close + 2;  // inline: its delimiters, and every "<%" inside, are plain text
+  }
+  Delimiter(line, at + 1);
+  in_script_ = true;
+  return at + 2;
+}
+
+}  // namespace quellin

@@ -1,0 +1,39 @@
+// Bytes that no line of text holds (a text ends at its first NUL, lines end at CR and LF),
+// used to carry pieces through the run that no rule may touch. Each is put back at the end.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace quellin {
+
+// A bracket of a shielded output expression: "<%=" or its "%>" (see ShieldPlanner).
+inline constexpr char kShield = '\0';
+// The "%" of a delimiter that is plain text: "<%" inside a script block or inline in a tag
+// or quoted string, "%>" closing such an inline block or standing in HTML. Without its "%"
+// the pair no longer reads as a delimiter to any later rule.
+inline constexpr char kPlainPercent = '\r';
+
+inline bool IsStandIn(char c) {
+  return c == kShield || c == kPlainPercent;
+}
+
+// A piece of a line, as it came, that is not plain text: a shield's bracket, which a
+// stand-in takes the place of, or the "%" of a delimiter that opens or closes script, which
+// stays.
+struct StandInPiece {
+  const char* at;
+  std::size_t length;    // 3 for "<%=", 2 for a shield's "%>", 1 for a delimiter's "%"
+  char stand_in;         // kShield, or "%" for a delimiter
+  bool closing = false;  // a shield's "%>"
+};
+
+// What a line carries from the page scan to the white-space stage: its pieces, in line
+// order, and whether it holds a "%" at all. The "%" of every other "<%" and "%>" on the line
+// is plain text and becomes kPlainPercent.
+struct LinePieces {
+  std::vector<StandInPiece> pieces;
+  bool holds_percent = false;
+};
+
+}  // namespace quellin
