@@ -37,11 +37,11 @@ const BeautifySettings kOneBlank{.indent = {IndentUnit::Blank, 1}};
 const BeautifySettings kThreeBlanks{.indent = {IndentUnit::Blank, 3}};
 const BeautifySettings kOneTab{.indent = {IndentUnit::Tab, 1}};
 const BeautifySettings kTwoTabs{.indent = {IndentUnit::Tab, 2}};
-const BeautifySettings kHtml{.dohtml = true};
+const BeautifySettings kHtml{.html = HtmlLayout::Tags};
 const BeautifySettings kNoScript{.doscript = false};
 const BeautifySettings kUtf8{.encoding = Encoding::Utf8};
 const BeautifySettings kAsp{.kind = DocumentKind::Asp};
-const BeautifySettings kAspHtml{.dohtml = true, .kind = DocumentKind::Asp};
+const BeautifySettings kAspHtml{.html = HtmlLayout::Tags, .kind = DocumentKind::Asp};
 const BeautifySettings kVBScript{.kind = DocumentKind::VBScript};
 
 const std::vector<std::string> kBlockIf = {"<%", "If a Then", "b", "End If", "%>"};
@@ -428,8 +428,8 @@ TEST(BeautifyPrefix, HtmlAndScriptHalvesAdd) {
   in.push_back("<%");
   for (int i = 0; i < 45; ++i) in.push_back("For i = 1 To 2");
   in.push_back("x");
-  const std::string result =
-      Beautify(JoinLines(in), BeautifySettings{.indent = {IndentUnit::Blank, 3}, .dohtml = true});
+  const std::string result = Beautify(
+      JoinLines(in), BeautifySettings{.indent = {IndentUnit::Blank, 3}, .html = HtmlLayout::Tags});
   EXPECT_TRUE(result.ends_with("\r\n" + std::string(258, ' ') + "x\r\n"));
 }
 
