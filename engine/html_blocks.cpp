@@ -18,6 +18,7 @@ constexpr std::string_view kBlocks[] = {
     "BODY",   "FRAMESET", "NOSCRIPT", "MAP",      "NAV",    "SECTION",    "HEADER",
     "FOOTER", "ARTICLE",  "ASIDE",    "MAIN",     "SCRIPT", "STYLE"};
 static_assert(std::size(kBlocks) <= 64, "a set of blocks is a 64-bit mask");
+static_assert(std::size(kBlocks) == HtmlBlocks::kBlockCount);
 
 constexpr int kNone = -1;
 
@@ -173,6 +174,7 @@ void HtmlBlocks::Open(int block, Reading& reading, bool pushed) {
   const std::uint64_t ends = ImpliedEnds(block);
   while (!open_.empty() && ((ends >> open_.back()) & 1)) Pop(reading, pushed);
   open_.push_back(static_cast<std::uint8_t>(block));
+  ++open_counts_[block];
   if (HoldsBody(block)) {
     mode_ = Mode::Body;
     body_ = block;
@@ -180,15 +182,17 @@ void HtmlBlocks::Open(int block, Reading& reading, bool pushed) {
   }
 }
 
+// The count of open blocks of each kind answers at once for a closing tag with no opening
+// tag, however deep the blocks are.
 void HtmlBlocks::Close(int block, Reading& reading, bool pushed) {
-  const auto innermost = std::find(open_.rbegin(), open_.rend(), block);
-  if (innermost == open_.rend()) return;  // a closing tag with no opening tag
-  const std::size_t remaining = open_.rend() - innermost - 1;
-  while (open_.size() > remaining) Pop(reading, pushed);
+  if (open_counts_[block] == 0) return;
+  while (open_.back() != block) Pop(reading, pushed);
+  Pop(reading, pushed);
 }
 
 // Ends the innermost block; before the line's first opening this moves the line out too.
 void HtmlBlocks::Pop(Reading& reading, bool pushed) {
+  --open_counts_[open_.back()];
   open_.pop_back();
   if (!pushed) --reading.stands_at;
 }

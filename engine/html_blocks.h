@@ -6,6 +6,8 @@
 // own closing tag counts.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,8 @@ class HtmlBlocks {
   // The number of open blocks.
   int Depth() const { return static_cast<int>(open_.size()); }
 
+  static constexpr std::size_t kBlockCount = 34;  // the tags that hold blocks
+
  private:
   enum class Mode { Tags, Comment, Body };
 
@@ -37,7 +41,8 @@ class HtmlBlocks {
   void Close(int block, Reading& reading, bool pushed);
   void Pop(Reading& reading, bool pushed);
 
-  std::vector<std::uint8_t> open_;  // the open blocks, innermost last
+  std::vector<std::uint8_t> open_;                      // the open blocks, innermost last
+  std::array<std::size_t, kBlockCount> open_counts_{};  // how many of each kind are open
   Mode mode_ = Mode::Tags;
   int body_ = 0;  // in a body: the block, script or style, whose closing tag ends it
 };

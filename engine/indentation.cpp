@@ -321,7 +321,11 @@ void IndentationPass::BlocksLine(std::string_view line) {
     prefix = script_body_.LinePrefix(input_indent_);
   }
   next_.Line(prefix, line);
-  if (reading.opens_body) script_body_.Open(prefix);
+  // A body opened on a line that began in one stands where that one did: taking the line's
+  // own prefix would move each such body a level further in, without end.
+  if (reading.opens_body) {
+    script_body_.Open(reading.starts_in_body ? script_body_.OpeningPrefix() : prefix);
+  }
   html_level_ = blocks_.Depth();
 }
 

@@ -452,7 +452,8 @@ class IndentationPass {
       result = BodyLinePrefix(indent) + line;
     }
     if (opened_body_) {
-      body_opening_ = Copy(result, 1, Length(result) - Length(line));
+      // A body opened on a line that began in one takes that one's prefix.
+      if (!starts_in_body) body_opening_ = Copy(result, 1, Length(result) - Length(line));
       body_first_columns_ = -1;
     }
     html_ = static_cast<int>(open_.size());
