@@ -323,8 +323,10 @@ void IndentationPass::BlocksLine(std::string_view line) {
   next_.Line(prefix, line);
   // A body opened on a line that began in one stands where that one did: taking the line's
   // own prefix would move each such body a level further in, without end.
-  if (reading.opens_body) {
-    script_body_.Open(reading.starts_in_body ? script_body_.OpeningPrefix() : prefix);
+  if (reading.opens_body && reading.starts_in_body) {
+    script_body_.Reopen();
+  } else if (reading.opens_body) {
+    script_body_.Open(prefix);
   }
   html_level_ = blocks_.Depth();
 }

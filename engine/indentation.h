@@ -1,5 +1,6 @@
 // Indentation: every line gets the prefix of the HTML and script levels around it, and a
-// one-line If is closed with " end if". Levels never stay below zero after a line.
+// one-line If is closed with " end if". Levels never stay below zero after a line. How HTML
+// lines move the HTML level, or keep the indentation they came with, is the HTML layout's.
 #pragma once
 
 #include <cstdint>

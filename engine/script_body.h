@@ -16,6 +16,9 @@ class ScriptBody {
   // A body opens on a line that was given opening_prefix.
   void Open(std::string_view opening_prefix);
 
+  // A new body opens where the last one did.
+  void Reopen() { first_line_seen_ = false; }
+
   // The prefix of the line that opened the body, which its closing line takes too.
   std::string_view OpeningPrefix() const { return opening_; }
 
