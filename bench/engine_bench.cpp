@@ -39,12 +39,12 @@ std::string NestedIfs(int depth) {
   return text + "%>\r\n";
 }
 
-void RunBeautify(benchmark::State& state, const std::string& document) {
+void RunBeautify(benchmark::State& state, const std::string& document,
+                 const quellin::BeautifySettings& settings = {}) {
   if (document.empty()) {
     state.SkipWithError("no input: run bench/make_inputs.sh and set QUELLIN_BENCH_DATA");
     return;
   }
-  const quellin::BeautifySettings settings;
   // Kept from run to run, as a tool formatting many files would keep it: the figures are
   // those of the run, not of the system handing out fresh memory.
   static std::string result;
@@ -63,6 +63,16 @@ void BM_Typical(benchmark::State& state) {
   RunBeautify(state, document);
 }
 BENCHMARK(BM_Typical)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// The 8 MB mix in each HTML layout: 0 flat, 1 tags, 2 blocks, 3 keep.
+void BM_TypicalHtmlLayout(benchmark::State& state) {
+  static std::string document;
+  document = ReadDataFile("typical-8.asp");
+  quellin::BeautifySettings settings;
+  settings.html = static_cast<quellin::HtmlLayout>(state.range(0));
+  RunBeautify(state, document, settings);
+}
+BENCHMARK(BM_TypicalHtmlLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_Blanks64MB(benchmark::State& state) {
   RunBeautify(state, std::string(64 * kMegabyte, ' '));

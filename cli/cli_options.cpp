@@ -19,6 +19,10 @@ const std::map<std::string, LineEndPolicy> kLineEnds = {
     {"crlf", LineEndPolicy::CrLf}, {"lf", LineEndPolicy::Lf}, {"keep", LineEndPolicy::Keep}};
 const std::map<std::string, DocumentKind> kLanguages = {
     {"auto", DocumentKind::Auto}, {"asp", DocumentKind::Asp}, {"vbscript", DocumentKind::VBScript}};
+const std::map<std::string, HtmlLayout> kHtmlLayouts = {{"flat", HtmlLayout::Flat},
+                                                        {"tags", HtmlLayout::Tags},
+                                                        {"blocks", HtmlLayout::Blocks},
+                                                        {"keep", HtmlLayout::Keep}};
 
 template <typename Value>
 std::string Names(const std::map<std::string, Value>& choices) {
@@ -118,7 +122,7 @@ class HelpFormat : public CLI::Formatter {
 
 // The text options as given; the flags are read from the parser afterwards.
 struct RawOptions {
-  std::string spaces, tabs, encoding, eol, language, stdin_filename;
+  std::string spaces, tabs, html_layout, encoding, eol, language, stdin_filename;
   std::vector<std::string> ext, exclude, files;
 };
 
@@ -147,7 +151,13 @@ class OptionSet {
     Add("--tabs", raw_.tabs, "indent each level by N TABs, N = 1 or 2")
         ->type_name("N")
         ->check(WholeNumber(1, IndentStyle::kMaxTabs));
-    Add("--html", "indent the HTML container tags too (default off)");
+    Add("--html-layout", raw_.html_layout,
+        "lines outside script: flat (default, at the script's level), tags (the container "
+        "tags html, body, table, tr, td, font nest), blocks (block tags nest, <script> and "
+        "<style> bodies keep their own layout one level in) or keep (as indented in the input)")
+        ->type_name("L")
+        ->check(OneOf(kHtmlLayouts));
+    Add("--html", "the same as --html-layout tags");
     Add("--no-vbscript", "leave VBScript blocks unindented (default on)");
     Add("--language", raw_.language,
         "asp, vbscript or auto (default by file name: .asp .asa .inc .htm .html .aspx are asp, "
@@ -209,7 +219,10 @@ class OptionSet {
     if (Given("--encoding")) options.layout.encoding = kEncodings.at(raw_.encoding);
     if (Given("--eol")) options.layout.line_ends = kLineEnds.at(raw_.eol);
     if (Given("--language")) options.language = kLanguages.at(raw_.language);
-    options.dohtml = Given("--html");
+    if (const Option* html = Last({"--html", "--html-layout"})) {
+      options.html =
+          html->check_name("--html") ? HtmlLayout::Tags : kHtmlLayouts.at(raw_.html_layout);
+    }
     options.doscript = !Given("--no-vbscript");
     if (const Option* stamp = Last({"--stamp", "--no-stamp"})) {
       options.stamp = stamp->check_name("--stamp");

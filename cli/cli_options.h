@@ -26,7 +26,7 @@ struct LayoutChoice {
 
 struct CliOptions {
   LayoutChoice layout;
-  bool dohtml = false;
+  HtmlLayout html = HtmlLayout::Flat;
   bool doscript = true;
   std::optional<DocumentKind> language;  // unset: by file name
   std::optional<bool> stamp;             // unset: a stamp where a new result is made

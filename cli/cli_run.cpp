@@ -196,7 +196,7 @@ class Batch {
   BeautifySettings SettingsFor(const Input& input, const LayoutChoice& layout) const {
     BeautifySettings settings;
     settings.indent = layout.indent.value_or(IndentStyle{});
-    settings.dohtml = options_.dohtml;
+    settings.html = options_.html;
     settings.doscript = options_.doscript;
     const std::string& name = input.from_stdin() ? options_.stdin_filename : input.path;
     settings.kind = options_.language.value_or(DocumentKindOfName(name));

@@ -39,7 +39,7 @@ IndentOptions IndentOptionsOf(const BeautifySettings& settings) {
   IndentOptions options;
   options.unit = settings.indent.unit == IndentUnit::Tab ? '\t' : ' ';
   options.width = settings.indent.width;
-  options.dohtml = settings.dohtml;
+  options.html = settings.html;
   options.doscript = settings.doscript;
   return options;
 }
@@ -82,12 +82,13 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   result.reserve(sink ? kPieceSize + kPieceSize / 4 : text.size() + text.size() / 8 + 64);
   std::vector<bool> shield_kinds;
   LinePieces pieces;
+  std::string_view input_indent;
   Restoring restoring(shield_kinds, result);
   IndentationPass indentation(IndentOptionsOf(settings), settings.keywords, script_throughout,
-                              restoring);
+                              input_indent, restoring);
   DelimiterSplit split(script_throughout, indentation);
   EvenOut even_out(settings.encoding, pieces, shield_kinds, split);
-  PageScan page(shields, script_throughout, pieces, even_out);
+  PageScan page(shields, script_throughout, pieces, input_indent, even_out);
   Report(status, "Working: Step 2");
   Report(status, "Working: Step 3");
   ForEachLine(text, [&](std::string_view line) {

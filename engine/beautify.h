@@ -28,11 +28,17 @@ struct IndentStyle {
 // throughout, delimiters are plain text. Auto: VBScript when the document holds no "<%".
 enum class DocumentKind { Auto, Asp, VBScript };
 
+// How lines outside script are laid out. Flat: at the column the open script blocks give.
+// Tags: the container tags html, body, table, tr, td and font nest. Blocks: block tags nest
+// the way a browser closes them, and <script> and <style> bodies keep their own layout one
+// level in. Keep: every HTML line keeps the indentation it came with.
+enum class HtmlLayout { Flat, Tags, Blocks, Keep };
+
 // Everything a run reads from its host. The defaults are the program's start-up
-// settings: two blanks per level, VBScript indentation on, HTML indentation off.
+// settings: two blanks per level, VBScript indentation on, HTML flat.
 struct BeautifySettings {
   IndentStyle indent = {};
-  bool dohtml = false;
+  HtmlLayout html = HtmlLayout::Flat;
   bool doscript = true;
   DocumentKind kind = DocumentKind::Auto;
   KeywordLists keywords = NormalisedKeywordLists();  // in comparison form

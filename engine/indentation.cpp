@@ -95,7 +95,8 @@ std::size_t CodeEnd(std::string_view line, std::size_t comment) {
 }  // namespace
 
 IndentationPass::IndentationPass(const IndentOptions& options, const KeywordLists& lists,
-                                 bool script_throughout, IndentedLineSink& next)
+                                 bool script_throughout, const std::string_view& input_indent,
+                                 IndentedLineSink& next)
     : options_(options),
       script_(ScriptEntries(lists)),
       outdent_count_(lists.outdent.size()),
@@ -109,6 +110,8 @@ IndentationPass::IndentationPass(const IndentOptions& options, const KeywordList
       prefix_unit_(2 * UnitLength(options.unit), options.unit),
       script_throughout_(script_throughout),
       in_script_(script_throughout),
+      script_body_(options.unit, options.width),
+      input_indent_(input_indent),
       next_(next) {
   std::size_t index = 0;
   for (const auto* list : {&lists.outdent, &lists.indent}) {
@@ -142,7 +145,13 @@ void IndentationPass::Line(std::string_view line) {
   }
   if (opens) {
     in_script_ = true;
-    Emit(line);
+    if (options_.html == HtmlLayout::Keep) {
+      // The script block stands where its opening line stood, and its lines in from there.
+      anchor_.assign(input_indent_);
+      next_.Line(anchor_, line);
+    } else {
+      Emit(line);
+    }
   } else if (closes) {
     in_script_ = false;
     Emit(line);
@@ -271,10 +280,25 @@ std::uint64_t IndentationPass::Openings(std::uint64_t held) const {
 }
 
 void IndentationPass::HtmlLine(std::string_view line) {
-  if (!options_.dohtml) {
-    Emit(line);
-    return;
+  switch (options_.html) {
+    case HtmlLayout::Flat:
+      Emit(line);
+      return;
+    case HtmlLayout::Tags:
+      TagsLine(line);
+      return;
+    case HtmlLayout::Blocks:
+      BlocksLine(line);
+      return;
+    case HtmlLayout::Keep:
+      // The indentation the line came with; the empty first line of a document gets none.
+      next_.Line(line.empty() ? std::string_view() : input_indent_, line);
+      return;
   }
+}
+
+// The container tags move the HTML level by the keyword lists.
+void IndentationPass::TagsLine(std::string_view line) {
   const std::string_view signature =
       CodeSignature(line.substr(0, CommentStart(line)), signature_buffer_);
   html_level_ -= CountBits(html_closing_.Find(signature));
@@ -283,14 +307,49 @@ void IndentationPass::HtmlLine(std::string_view line) {
   html_level_ = std::max(html_level_, 0);
 }
 
-// The HTML half, then the script half; each half is at most one unit string long.
+// A line stands at the depth of the blocks open before it, less those it ends before it opens
+// one; the lines of a <script> or <style> body keep their own layout.
+void IndentationPass::BlocksLine(std::string_view line) {
+  const HtmlBlocks::Reading reading = blocks_.Read(line);
+  std::string_view prefix;
+  if (!reading.starts_in_body) {
+    html_level_ = reading.stands_at;
+    prefix = LevelPrefix();
+  } else if (reading.begins_with_closing) {
+    prefix = script_body_.OpeningPrefix();
+  } else {
+    prefix = script_body_.LinePrefix(input_indent_);
+  }
+  next_.Line(prefix, line);
+  // A body opened on a line that began in one stands where that one did: taking the line's
+  // own prefix would move each such body a level further in, without end.
+  if (reading.opens_body && reading.starts_in_body) {
+    script_body_.Reopen();
+  } else if (reading.opens_body) {
+    script_body_.Open(prefix);
+  }
+  html_level_ = blocks_.Depth();
+}
+
+// The kept indentation, if any, then the prefix of the levels.
 void IndentationPass::Emit(std::string_view line) {
+  const std::string_view levels = LevelPrefix();
+  if (anchor_.empty()) {
+    next_.Line(levels, line);
+    return;
+  }
+  prefix_.assign(anchor_);
+  prefix_ += levels;
+  next_.Line(prefix_, line);
+}
+
+// The HTML half, then the script half; each half is at most one unit string long.
+std::string_view IndentationPass::LevelPrefix() const {
   const std::size_t most = UnitLength(options_.unit);
   auto half = [&](int level) {
     return level <= 0 ? 0 : std::min(most, static_cast<std::size_t>(level) * options_.width);
   };
-  next_.Line(std::string_view(prefix_unit_).substr(0, half(html_level_) + half(script_level_)),
-             line);
+  return std::string_view(prefix_unit_).substr(0, half(html_level_) + half(script_level_));
 }
 
 }  // namespace quellin

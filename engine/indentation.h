@@ -1,5 +1,6 @@
 // Indentation: every line gets the prefix of the HTML and script levels around it, and a
-// one-line If is closed with " end if". Levels never stay below zero after a line.
+// one-line If is closed with " end if". Levels never stay below zero after a line. How HTML
+// lines move the HTML level, or keep the indentation they came with, is the HTML layout's.
 #pragma once
 
 #include <cstdint>
@@ -7,25 +8,29 @@
 #include <string_view>
 #include <vector>
 
+#include "beautify.h"
+#include "html_blocks.h"
 #include "keyword_lists.h"
 #include "keyword_matcher.h"
 #include "line_sink.h"
+#include "script_body.h"
 
 namespace quellin {
 
 struct IndentOptions {
   char unit = ' ';  // a blank or a TAB
   int width = 2;    // units per level
-  bool dohtml = false;
+  HtmlLayout html = HtmlLayout::Flat;
   bool doscript = true;
 };
 
 class IndentationPass : public LineSink {
  public:
   // With script_throughout every line is a script line and delimiters class none; else the
-  // walk starts in HTML.
+  // walk starts in HTML. input_indent holds, while a line is indented, the blanks and TABs
+  // that the input line it is a piece of began with.
   IndentationPass(const IndentOptions& options, const KeywordLists& lists, bool script_throughout,
-                  IndentedLineSink& next);
+                  const std::string_view& input_indent, IndentedLineSink& next);
 
   void Line(std::string_view line) override;
   void VerbatimLine(std::string_view line, bool script_follows) override;
@@ -41,9 +46,12 @@ class IndentationPass : public LineSink {
   void StatementsLine(std::string_view line);
   Moves MovesOf(std::string_view signature, std::uint64_t held) const;
   void HtmlLine(std::string_view line);
+  void TagsLine(std::string_view line);
+  void BlocksLine(std::string_view line);
   std::uint64_t Counted(std::string_view signature, std::uint64_t held) const;
   std::uint64_t Openings(std::uint64_t held) const;
   void Emit(std::string_view line);
+  std::string_view LevelPrefix() const;
 
   IndentOptions options_;
   // The script entries in the order the matcher reports them: outdent, indent,
@@ -65,6 +73,11 @@ class IndentationPass : public LineSink {
   bool in_script_;
   int html_level_ = 0;
   int script_level_ = 0;
+  HtmlBlocks blocks_;
+  ScriptBody script_body_;
+  const std::string_view& input_indent_;
+  std::string anchor_;  // kept indentation: that of the line that opened the script block
+  std::string prefix_;
   std::string signature_buffer_;
   std::string closed_;
   std::vector<std::string_view> statements_;  // of the line being indented

@@ -67,10 +67,15 @@ bool HoldsPercent(std::string_view line) {
 }  // namespace
 
 PageScan::PageScan(ShieldPlanner& shields, bool script_throughout, LinePieces& pieces,
-                   LineSink& next)
-    : shields_(shields), script_throughout_(script_throughout), pieces_(pieces), next_(next) {}
+                   std::string_view& input_indent, LineSink& next)
+    : shields_(shields),
+      script_throughout_(script_throughout),
+      pieces_(pieces),
+      input_indent_(input_indent),
+      next_(next) {}
 
 void PageScan::Line(std::string_view line) {
+  input_indent_ = line.substr(0, std::min(line.find_first_not_of(" \t"), line.size()));
   // The blanks that the trim takes from either end hold nothing a reading looks at.
   const std::string_view trimmed = Trim(line);
   // Most lines hold no "%", so no shield and no delimiter.

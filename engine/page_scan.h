@@ -24,8 +24,10 @@ class PageScan {
  public:
   // With script_throughout the document is VBScript from start to end: its delimiters are
   // plain text to the later stages, and only output expressions are shielded. pieces is
-  // filled for each line before the line goes to next.
-  PageScan(ShieldPlanner& shields, bool script_throughout, LinePieces& pieces, LineSink& next);
+  // filled for each line before the line goes to next, and input_indent is set to the blanks
+  // and TABs the line begins with.
+  PageScan(ShieldPlanner& shields, bool script_throughout, LinePieces& pieces,
+           std::string_view& input_indent, LineSink& next);
 
   void Line(std::string_view line);
 
@@ -55,6 +57,7 @@ class PageScan {
   std::size_t next_shield_ = 0;              // the first of them at or after the place being read
   std::vector<StandInPiece> delimiters_;     // those that open or close script, in line order
   LinePieces& pieces_;
+  std::string_view& input_indent_;
   LineSink& next_;
 };
 

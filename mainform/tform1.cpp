@@ -125,7 +125,12 @@ void TForm1::BuildSettingsMenu() {
   // The toggles flip their own check mark, as every checkable QAction does.
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Settings"));
   menu->setObjectName(QStringLiteral("Settings1"));
-  dohtml = AddSetting(menu, "dohtml", QStringLiteral("HTML Indention"), false);
+  dohtml =
+      AddSetting(menu, "dohtml", QStringLiteral("HTML Indention"), false, &TForm1::dohtmlClick);
+  htmlblocks = AddSetting(menu, "htmlblocks", QStringLiteral("HTML Block Layout"), false,
+                          &TForm1::htmlblocksClick);
+  htmlkeep = AddSetting(menu, "htmlkeep", QStringLiteral("Keep HTML Indentation"), false,
+                        &TForm1::htmlkeepClick);
   doscript = AddSetting(menu, "doscript", QStringLiteral("VBScript Indention"), true);
   menu->addSeparator()->setObjectName(QStringLiteral("N3"));
 
@@ -170,7 +175,7 @@ void TForm1::FormCreate() {
 BeautifySettings TForm1::RunSettings() const {
   BeautifySettings settings;
   settings.indent = IndentStyleOfMenu();
-  settings.dohtml = dohtml->isChecked();
+  settings.html = HtmlLayoutOfMenu();
   settings.doscript = doscript->isChecked();
   settings.keywords = keywords_;
   // The editor holds Unicode; the run gets it as UTF-8 so that no character is lost.
@@ -185,6 +190,14 @@ IndentStyle TForm1::IndentStyleOfMenu() const {
   if (sp2->isChecked()) return {IndentUnit::Blank, 2};
   if (sp3->isChecked()) return {IndentUnit::Blank, 3};
   return {IndentUnit::Blank, 1};
+}
+
+// The checked one of the three HTML items; the flat layout where none is checked.
+HtmlLayout TForm1::HtmlLayoutOfMenu() const {
+  if (dohtml->isChecked()) return HtmlLayout::Tags;
+  if (htmlblocks->isChecked()) return HtmlLayout::Blocks;
+  if (htmlkeep->isChecked()) return HtmlLayout::Keep;
+  return HtmlLayout::Flat;
 }
 
 void TForm1::ShowStatus(const std::string& text) {
@@ -231,6 +244,16 @@ void TForm1::BitBtn4Click() {
   ShowAboutWindow(this);
 }
 
+void TForm1::dohtmlClick() {
+  ChooseHtmlItem(dohtml);
+}
+void TForm1::htmlblocksClick() {
+  ChooseHtmlItem(htmlblocks);
+}
+void TForm1::htmlkeepClick() {
+  ChooseHtmlItem(htmlkeep);
+}
+
 void TForm1::sp1Click() {
   SelectIndentItem(sp1);
 }
@@ -249,6 +272,15 @@ void TForm1::tab2Click() {
 
 void TForm1::SelectIndentItem(QAction* item) {
   for (QAction* unit : {sp1, sp2, sp3, tab1, tab2}) unit->setChecked(unit == item);
+}
+
+// An HTML item flips its own check mark; checked, it clears the other two, so at most one
+// layout is chosen and none means flat.
+void TForm1::ChooseHtmlItem(QAction* item) {
+  if (!item->isChecked()) return;
+  for (QAction* layout : {dohtml, htmlblocks, htmlkeep}) {
+    if (layout != item) layout->setChecked(false);
+  }
 }
 
 void TForm1::PasteClipboard() {

@@ -35,6 +35,7 @@ class TForm1 : public QMainWindow, public BeautifyHost {
 
   BeautifySettings RunSettings() const override;
   IndentStyle IndentStyleOfMenu() const;
+  HtmlLayout HtmlLayoutOfMenu() const;
   void ShowStatus(const std::string& text) override;
 
   MemoEdit& Editor() const { return *Memo1; }
@@ -54,6 +55,9 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   void BitBtn1Click();
   void BitBtn3Click();
   void BitBtn4Click();
+  void dohtmlClick();
+  void htmlblocksClick();
+  void htmlkeepClick();
   void sp1Click();
   void sp2Click();
   void sp3Click();
@@ -92,6 +96,7 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   void CopyEditor();
   void BeautifyFiles(const QStringList& files);
   void SelectIndentItem(QAction* item);
+  void ChooseHtmlItem(QAction* item);
 
   std::unique_ptr<UserDialogs> dialogs_;
   KeywordLists keywords_;
@@ -105,6 +110,8 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   StatusPanel* info = nullptr;
   MemoEdit* Memo1 = nullptr;
   QAction* dohtml = nullptr;
+  QAction* htmlblocks = nullptr;
+  QAction* htmlkeep = nullptr;
   QAction* doscript = nullptr;
   QAction* sp1 = nullptr;
   QAction* sp2 = nullptr;

@@ -46,15 +46,16 @@ INSTANTIATE_TEST_SUITE_P(AllIndentItems, IndentOptionTest,
                                            IndentCase{{"--tabs", "2", "--spaces", "3"}, "   "},
                                            IndentCase{{"--no-vbscript"}, ""}));
 
+std::string LineWithTr(const std::string& output) {
+  for (const std::string& line : CrLfLines(output)) {
+    if (line.ends_with("<tr>")) return line;
+  }
+  return std::string("(line missing)");
+}
+
 TEST(HtmlOptionTest, IndentsHtmlContainersOnlyWhenAsked) {
   // With a script block in it the page's other lines are HTML.
   const std::string page = "<% x = 1 %>\n<table>\n<tr>\n</tr>\n</table>\n";
-  const auto LineWithTr = [](const std::string& output) {
-    for (const std::string& line : CrLfLines(output)) {
-      if (line.ends_with("<tr>")) return line;
-    }
-    return std::string("(line missing)");
-  };
   const auto plain = RunCli({"--no-stamp"}, page);
   const auto html = RunCli({"--no-stamp", "--html", "--spaces", "3"}, page);
   ASSERT_EQ(plain.status, kExitSuccess);
@@ -62,6 +63,33 @@ TEST(HtmlOptionTest, IndentsHtmlContainersOnlyWhenAsked) {
   EXPECT_EQ(LineWithTr(plain.out), "<tr>");
   EXPECT_EQ(LineWithTr(html.out), "   <tr>");
 }
+
+struct HtmlLayoutCase {
+  std::vector<std::string> args;
+  std::string tr_line;
+};
+
+class HtmlLayoutOptionTest : public ::testing::TestWithParam<HtmlLayoutCase> {};
+
+TEST_P(HtmlLayoutOptionTest, LaysOutTheHtmlLines) {
+  const std::string page = "<% x = 1 %>\n<div>\n<table>\n     <tr>\n</tr>\n</table>\n</div>\n";
+  std::vector<std::string> args = {"--no-stamp"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const auto result = RunCli(args, page);
+  ASSERT_EQ(result.status, kExitSuccess) << result.err;
+  EXPECT_EQ(LineWithTr(result.out), GetParam().tr_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, HtmlLayoutOptionTest,
+    ::testing::Values(HtmlLayoutCase{{}, "<tr>"}, HtmlLayoutCase{{"--html-layout=flat"}, "<tr>"},
+                      HtmlLayoutCase{{"--html-layout", "tags"}, "  <tr>"},
+                      HtmlLayoutCase{{"--html-layout", "blocks"}, "    <tr>"},
+                      HtmlLayoutCase{{"--html-layout", "keep"}, "     <tr>"},
+                      HtmlLayoutCase{{"--html-layout", "blocks", "--tabs", "1"}, "\t\t<tr>"},
+                      // The last layout option given wins; --html is tags.
+                      HtmlLayoutCase{{"--html-layout", "keep", "--html"}, "  <tr>"},
+                      HtmlLayoutCase{{"--html", "--html-layout", "blocks"}, "    <tr>"}));
 
 class BadUsageTest : public ::testing::TestWithParam<std::vector<std::string>> {};
 
@@ -75,15 +103,15 @@ TEST_P(BadUsageTest, ExitsWithTwoAndOneMessageLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, BadUsageTest,
-    ::testing::Values(std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"-x"},
-                      std::vector<std::string>{"--spaces", "9"},
-                      std::vector<std::string>{"--spaces", "0"},
-                      std::vector<std::string>{"--spaces", "22"},
-                      std::vector<std::string>{"--tabs", "3"}, std::vector<std::string>{"--tabs"},
-                      std::vector<std::string>{"--encoding", "latin-1"},
-                      std::vector<std::string>{"--html=yes"},
-                      std::vector<std::string>{"--save", "--check", "a.asp"},
-                      std::vector<std::string>{"--save"}, std::vector<std::string>{"--save", "-"}));
+    ::testing::Values(
+        std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"-x"},
+        std::vector<std::string>{"--spaces", "9"}, std::vector<std::string>{"--spaces", "0"},
+        std::vector<std::string>{"--spaces", "22"}, std::vector<std::string>{"--tabs", "3"},
+        std::vector<std::string>{"--tabs"}, std::vector<std::string>{"--encoding", "latin-1"},
+        std::vector<std::string>{"--html=yes"}, std::vector<std::string>{"--html-layout", "nested"},
+        std::vector<std::string>{"--html-layout"},
+        std::vector<std::string>{"--save", "--check", "a.asp"}, std::vector<std::string>{"--save"},
+        std::vector<std::string>{"--save", "-"}));
 
 TEST(BadUsageTest, NamesTheOffendingOption) {
   EXPECT_NE(RunCli({"--frobnicate"}).err.find("'--frobnicate'"), std::string::npos);

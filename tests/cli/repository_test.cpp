@@ -204,16 +204,18 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest,
                                            "--write --diff a.asp", "--save --diff a.asp", "--write",
                                            "--write -", "--save", "--eol cr", "--language html",
                                            "--encoding latin1", "--tabs 3", "--spaces 0",
-                                           "--exclude"));
+                                           "--html-layout nested", "--exclude"));
 
 TEST(InformationTest, VersionComesFromTheProject) {
   TempFolder folder;
   EXPECT_EQ(RunProgram(folder, "--version").out, "quellin-cli 1.0\n");
   const auto help = RunProgram(folder, "--help");
   for (const char* option :
-       {"--write", "--check", "--diff", "--save", "--spaces", "--tabs", "--html", "--no-vbscript",
-        "--language", "--encoding", "--eol", "--stamp", "--no-stamp", "--ext", "--exclude",
-        "--no-editorconfig", "--stdin-filename", "--help", "--version"}) {
+       {"--write",           "--check",          "--diff",        "--save",
+        "--spaces",          "--tabs",           "--html-layout", "--html",
+        "--no-vbscript",     "--language",       "--encoding",    "--eol",
+        "--stamp",           "--no-stamp",       "--ext",         "--exclude",
+        "--no-editorconfig", "--stdin-filename", "--help",        "--version"}) {
     EXPECT_NE(help.out.find(std::string(option) + " "), std::string::npos) << option;
   }
 }

@@ -37,12 +37,16 @@ const BeautifySettings kOneBlank{.indent = {IndentUnit::Blank, 1}};
 const BeautifySettings kThreeBlanks{.indent = {IndentUnit::Blank, 3}};
 const BeautifySettings kOneTab{.indent = {IndentUnit::Tab, 1}};
 const BeautifySettings kTwoTabs{.indent = {IndentUnit::Tab, 2}};
-const BeautifySettings kHtml{.dohtml = true};
+const BeautifySettings kHtml{.html = HtmlLayout::Tags};
 const BeautifySettings kNoScript{.doscript = false};
 const BeautifySettings kUtf8{.encoding = Encoding::Utf8};
 const BeautifySettings kAsp{.kind = DocumentKind::Asp};
-const BeautifySettings kAspHtml{.dohtml = true, .kind = DocumentKind::Asp};
+const BeautifySettings kAspHtml{.html = HtmlLayout::Tags, .kind = DocumentKind::Asp};
 const BeautifySettings kVBScript{.kind = DocumentKind::VBScript};
+const BeautifySettings kBlocks{.html = HtmlLayout::Blocks, .kind = DocumentKind::Asp};
+const BeautifySettings kBlocksOneTab{
+    .indent = {IndentUnit::Tab, 1}, .html = HtmlLayout::Blocks, .kind = DocumentKind::Asp};
+const BeautifySettings kKeep{.html = HtmlLayout::Keep, .kind = DocumentKind::Asp};
 
 const std::vector<std::string> kBlockIf = {"<%", "If a Then", "b", "End If", "%>"};
 
@@ -367,6 +371,112 @@ const Row kStatementRows[] = {
      {"If a Then", "  x = \"Loop: Next\" ' Wend: Loop", "  y", "End If"}},
 };
 
+// The block layout: block tags nest as a browser closes them, script and style bodies keep
+// their own layout one level in.
+const Row kBlockLayoutRows[] = {
+    {"CellsWithoutClosingTags",
+     {"<table>", "<tr>", "<td>a</td>", "<td>b", "<td>c", "</tr>", "</table>"},
+     {"<table>", "  <tr>", "    <td>a</td>", "    <td>b", "    <td>c", "  </tr>", "</table>"},
+     kBlocks},
+    {"TableSectionsEndRowsAndCells",
+     {"<table>", "<thead>", "<tr><th>a", "<tbody>", "<tr><td>b", "</table>", "x"},
+     {"<table>", "  <thead>", "    <tr><th>a", "  <tbody>", "    <tr><td>b", "</table>", "x"},
+     kBlocks},
+    {"ListItemsEndEachOther",
+     {"<ul>", "<li>one", "<li>two", "</ul>", "<dl>", "<dt>a", "<dd>b", "</dl>"},
+     {"<ul>", "  <li>one", "  <li>two", "</ul>", "<dl>", "  <dt>a", "  <dd>b", "</dl>"},
+     kBlocks},
+    {"StrayClosingTagsChangeNothing",
+     {"</div>", "<div>", "</td>", "x", "</DIV>", "y"},
+     {"</div>", "<div>", "  </td>", "  x", "</DIV>", "y"},
+     kBlocks},
+    {"ClosingTagEndsWhatItHolds",
+     {"<div>", "<ul>", "<li>a", "</div>", "x"},
+     {"<div>", "  <ul>", "    <li>a", "</div>", "x"},
+     kBlocks},
+    {"InlineVoidAndUnlistedTagsNestNothing",
+     {"<html>", "<div>", "<input>", "<br/>", "<track>", "<span>", "<p>", "<font>", "<divx>", "x",
+      "</div>"},
+     {"<html>", "<div>", "  <input>", "  <br/>", "  <track>", "  <span>", "  <p>", "  <font>",
+      "  <divx>", "  x", "</div>"},
+     kBlocks},
+    {"SelfClosedBlockOpensNothing",
+     {"<div/>", "<div class=\"a\" />", "<script src=\"x.js\"/>", "x"},
+     {"<div/>", "<div class=\"a\" />", "<script src=\"x.js\"/>", "x"},
+     kBlocks},
+    {"CommentHidesTags",
+     {"<!-- <div>", "<table> -->", "x", "<!-- a --><div>", "y", "</div>"},
+     {"<!-- <div>", "<table> -->", "x", "<!-- a --><div>", "  y", "</div>"},
+     kBlocks},
+    {"ScriptBodyKeepsItsLayout",
+     {"<script>", "\tfunction f() {", "\t\treturn 1;", "\t}", "</script>"},
+     {"<script>", "  function f() {", "      return 1;", "  }", "</script>"},
+     kBlocks},
+    {"TagsInScriptAndStyleBodiesCountNothing",
+     {"<div>", "<script>", "document.write('<div>');", "</script>", "<style>", "td {", "  x: 0;",
+      "}", "</STYLE>", "y", "</div>"},
+     {"<div>", "  <script>", "    document.write('<div>');", "  </script>", "  <style>", "    td {",
+      "      x: 0;", "    }", "  </STYLE>", "  y", "</div>"},
+     kBlocks},
+    {"BodyLinesLeftOfTheFirstStayWithIt",
+     {"<script>", "    a();", "b();", "c();</script>", "x"},
+     {"<script>", "  a();", "  b();", "  c();</script>", "x"},
+     kBlocks},
+    {"BodyReopenedInABodyStandsWhereTheFirstDid",
+     {"<script>", "a();", "b();</script><script>", "c();", "d();</script><script>", "e();",
+      "</script>"},
+     {"<script>", "  a();", "  b();</script><script>", "  c();", "  d();</script><script>",
+      "  e();", "</script>"},
+     kBlocks},
+    {"ScriptClosedOnItsLineOpensNoBody",
+     {"<div><script>a();</script>", "x", "</div>"},
+     {"<div><script>a();</script>", "  x", "</div>"},
+     kBlocks},
+    {"BodyColumnsWrittenAsTabsThenBlanks",
+     {"<div>", "<script>", "  a();", "       b();", "</script>", "</div>"},
+     {"<div>", "\t<script>", "\t\ta();", "\t\t\t b();", "\t</script>", "</div>"},
+     kBlocksOneTab},
+    {"ScriptLevelAddsToTheBlocks",
+     {"<table>", "<% For i = 1 To 2 %>", "<tr><td><%= i %></td></tr>", "<% Next %>", "</table>"},
+     {"<table>", "  <%", "  For i = 1 To 2", "    %>", "    <tr><td><%= i %></td></tr>", "    <%",
+      "  Next", "  %>", "</table>"},
+     kBlocks},
+    {"VBScriptInsideAScriptBody",
+     {"<script>", "<% If a Then %>", "var x = 1;", "<% End If %>", "</script>"},
+     {"<script>", "  <%", "  If a Then", "    %>", "  var x = 1;", "    <%", "  End If", "  %>",
+      "</script>"},
+     kBlocks},
+};
+
+// The kept layout: every HTML line keeps the blanks and TABs its input line began with, and
+// a script block stands where its opening line stood.
+const Row kKeepLayoutRows[] = {
+    {"HtmlIndentationKept",
+     {"\t\t<td>a</td>", "  <div>", "<p>", "    x   y"},
+     {"\t\t<td>a</td>", "  <div>", "<p>", "    x y"},
+     kKeep},
+    {"PiecesOfALineKeepItsIndentation",
+     {"\t<td><% If a Then %>yes<% End If %></td>"},
+     {"\t<td>", "\t<%", "\tIf a Then", "\t  %>", "\tyes", "\t<%", "\tEnd If", "\t%>", "\t</td>"},
+     kKeep},
+    {"EmptyFirstLineGetsNoIndentation",
+     {"  <%", "If a Then", "b", "End If", "%>", "  <p>x</p>"},
+     {"", "  <%", "  If a Then", "    b", "  End If", "  %>", "  <p>x</p>"},
+     kKeep},
+    {"EachOpeningLineSetsTheAnchor",
+     {"<%", "If a Then", "%>", "\t\t<b>", "\t<%", "End If", "%>", "<i>"},
+     {"", "<%", "If a Then", "  %>", "\t\t<b>", "\t<%", "\tEnd If", "\t%>", "<i>"},
+     kKeep},
+    {"VerbatimLinesAndVBScriptDocumentsUnchanged",
+     {"  <pre>", "   a", "</pre>"},
+     {"  <pre>", "   a", "</pre>"},
+     kKeep},
+    {"DocumentWithoutOpeningIsVBScript",
+     {"  If a Then", "      b", "End If"},
+     {"If a Then", "  b", "End If"},
+     {.html = HtmlLayout::Keep}},
+};
+
 class BeautifyTable : public ::testing::TestWithParam<Row> {};
 
 TEST_P(BeautifyTable, GivesExpectedBytes) {
@@ -408,6 +518,9 @@ INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuo
 INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(DocumentKind, BeautifyTable, ::testing::ValuesIn(kDocumentKindRows),
                          kRowName);
+INSTANTIATE_TEST_SUITE_P(BlockLayout, BeautifyTable, ::testing::ValuesIn(kBlockLayoutRows),
+                         kRowName);
+INSTANTIATE_TEST_SUITE_P(KeepLayout, BeautifyTable, ::testing::ValuesIn(kKeepLayoutRows), kRowName);
 
 // Each half of a prefix is cut at the unit's length: 129 blanks, 80 TABs.
 TEST(BeautifyPrefix, IsCutAtTheUnitLength) {
@@ -428,8 +541,8 @@ TEST(BeautifyPrefix, HtmlAndScriptHalvesAdd) {
   in.push_back("<%");
   for (int i = 0; i < 45; ++i) in.push_back("For i = 1 To 2");
   in.push_back("x");
-  const std::string result =
-      Beautify(JoinLines(in), BeautifySettings{.indent = {IndentUnit::Blank, 3}, .dohtml = true});
+  const std::string result = Beautify(
+      JoinLines(in), BeautifySettings{.indent = {IndentUnit::Blank, 3}, .html = HtmlLayout::Tags});
   EXPECT_TRUE(result.ends_with("\r\n" + std::string(258, ' ') + "x\r\n"));
 }
 

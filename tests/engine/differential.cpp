@@ -15,19 +15,23 @@ BeautifySettings SettingsNumber(int number) {
   settings.indent = style < 8 ? IndentStyle{IndentUnit::Blank, style + 1}
                               : IndentStyle{IndentUnit::Tab, style - 7};
   number /= 10;
-  settings.dohtml = number & 1;
-  settings.doscript = !(number & 2);
-  settings.encoding = (number & 4) ? Encoding::Utf8 : Encoding::Windows1252;
-  number /= 8;
+  constexpr HtmlLayout kLayouts[] = {HtmlLayout::Flat, HtmlLayout::Tags, HtmlLayout::Blocks,
+                                     HtmlLayout::Keep};
+  settings.html = kLayouts[number % 4];
+  number /= 4;
+  settings.doscript = !(number & 1);
+  settings.encoding = (number & 2) ? Encoding::Utf8 : Encoding::Windows1252;
+  number /= 4;
   constexpr DocumentKind kKinds[] = {DocumentKind::Auto, DocumentKind::Asp, DocumentKind::VBScript};
   settings.kind = kKinds[number % 3];
   return settings;
 }
 
 std::string Describe(const BeautifySettings& s) {
+  constexpr const char* kLayoutNames[] = {"flat", "tags", "blocks", "keep"};
   auto flag = [](const char* name, bool on) { return std::string(name) + (on ? "=1 " : "=0 "); };
   return (s.indent.unit == IndentUnit::Tab ? "tabs=" : "blanks=") + std::to_string(s.indent.width) +
-         " " + flag("dohtml", s.dohtml) + flag("doscript", s.doscript) +
+         " html=" + kLayoutNames[static_cast<int>(s.html)] + " " + flag("doscript", s.doscript) +
          (s.encoding == Encoding::Utf8 ? "utf-8 " : "windows-1252 ") +
          (s.kind == DocumentKind::Auto  ? "auto"
           : s.kind == DocumentKind::Asp ? "asp"

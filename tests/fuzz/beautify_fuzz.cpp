@@ -1,6 +1,6 @@
 // Feeds arbitrary documents to the engine and the oracle and stops at the first input on
-// which their bytes differ. The first byte picks the settings (document kind included), the
-// rest is the document.
+// which their bytes differ. The first two bytes pick the settings (HTML layout and document
+// kind included), the rest is the document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,10 +18,11 @@ constexpr std::size_t kLongestDocument = 64 * 1024;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0 || size > kLongestDocument + 1) return 0;
+  if (size < 2 || size > kLongestDocument + 2) return 0;
+  const int number = data[0] + 256 * data[1];
   const auto settings =
-      quellin::testing::SettingsNumber(data[0] % quellin::testing::kSettingsCombinations);
-  const std::string_view document(reinterpret_cast<const char*>(data) + 1, size - 1);
+      quellin::testing::SettingsNumber(number % quellin::testing::kSettingsCombinations);
+  const std::string_view document(reinterpret_cast<const char*>(data) + 2, size - 2);
   if (auto difference = quellin::testing::Difference(document, settings)) {
     std::fprintf(stderr, "%s\n", difference->c_str());
     auto shrunken = quellin::testing::Shrink(std::string(document), settings);

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -89,7 +90,8 @@ class MainWindowTest : public QObject {
       QVERIFY(window.Find<QAction>(name));
     }
     const QStringList checked_at_start = {"doscript", "sp2"};
-    for (const char* name : {"dohtml", "doscript", "sp1", "sp2", "sp3", "tab1", "tab2"}) {
+    for (const char* name :
+         {"dohtml", "htmlblocks", "htmlkeep", "doscript", "sp1", "sp2", "sp3", "tab1", "tab2"}) {
       QCOMPARE(window.Checked(name), checked_at_start.contains(name));
     }
     QVERIFY(window.memo().Capacity() >= 64 * 1024 * 1024);
@@ -264,6 +266,40 @@ class MainWindowTest : public QObject {
     }
   }
 
+  void htmlItemsAreExclusive_data() {
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("checked");  // empty: none, the flat layout
+    QTest::newRow("at start") << QStringList{} << "";
+    for (const char* item : {"dohtml", "htmlblocks", "htmlkeep"}) {
+      QTest::newRow(item) << QStringList{item} << item;
+      QTest::newRow(QByteArray(item) + " twice") << QStringList{item, item} << "";
+    }
+    QTest::newRow("tags, then blocks") << QStringList{"dohtml", "htmlblocks"} << "htmlblocks";
+    QTest::newRow("keep, then tags") << QStringList{"htmlkeep", "dohtml"} << "dohtml";
+    QTest::newRow("blocks, keep, keep") << QStringList{"htmlblocks", "htmlkeep", "htmlkeep"} << "";
+  }
+
+  void htmlItemsAreExclusive() {
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, checked);
+    Window window;
+    for (const QString& item : chosen) window.Trigger(item.toLatin1());
+    for (const char* item : {"dohtml", "htmlblocks", "htmlkeep"}) {
+      QCOMPARE(window.Checked(item), checked == item);
+    }
+  }
+
+  void htmlItemsStandBelowHtmlIndention() {
+    Window window;
+    const QList<QAction*> items = window.Find<QMenu>("Settings1")->actions();
+    const qsizetype tags = items.indexOf(window.Find<QAction>("dohtml"));
+    QVERIFY(tags >= 0);
+    QCOMPARE(items.value(tags + 1)->text(), QString("HTML Block Layout"));
+    QCOMPARE(items.value(tags + 1)->objectName(), QString("htmlblocks"));
+    QCOMPARE(items.value(tags + 2)->text(), QString("Keep HTML Indentation"));
+    QCOMPARE(items.value(tags + 2)->objectName(), QString("htmlkeep"));
+  }
+
   void togglesFlip() {
     Window window;
     window.Trigger("dohtml");
@@ -277,25 +313,41 @@ class MainWindowTest : public QObject {
   void settingsReachTheRun_data() {
     QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<QString>("inner_line");
-    QTest::addColumn<bool>("dohtml");
+    QTest::addColumn<QString>("html_line");
+    QTest::addColumn<int>("layout");  // 0 flat, 1 tags, 2 blocks, 3 keep
     QTest::addColumn<bool>("doscript");
     QTest::addColumn<int>("unit");  // 0 sp1, 1 sp2, 2 sp3, 3 tab1, 4 tab2
-    QTest::newRow("1 space") << QStringList{"sp1"} << " b = 1" << false << true << 0;
-    QTest::newRow("2 spaces") << QStringList{} << "  b = 1" << false << true << 1;
-    QTest::newRow("3 spaces") << QStringList{"sp3"} << "   b = 1" << false << true << 2;
-    QTest::newRow("1 tab") << QStringList{"tab1"} << "\tb = 1" << false << true << 3;
-    QTest::newRow("2 tabs") << QStringList{"tab2"} << "\t\tb = 1" << false << true << 4;
-    QTest::newRow("HTML on") << QStringList{"dohtml"} << "  b = 1" << true << true << 1;
-    QTest::newRow("VBScript off") << QStringList{"doscript"} << "b = 1" << false << false << 1;
+    QTest::newRow("1 space") << QStringList{"sp1"} << " b = 1"
+                             << "<tr>" << 0 << true << 0;
+    QTest::newRow("2 spaces") << QStringList{} << "  b = 1"
+                              << "<tr>" << 0 << true << 1;
+    QTest::newRow("3 spaces") << QStringList{"sp3"} << "   b = 1"
+                              << "<tr>" << 0 << true << 2;
+    QTest::newRow("1 tab") << QStringList{"tab1"} << "\tb = 1"
+                           << "<tr>" << 0 << true << 3;
+    QTest::newRow("2 tabs") << QStringList{"tab2"} << "\t\tb = 1"
+                            << "<tr>" << 0 << true << 4;
+    QTest::newRow("HTML tags") << QStringList{"dohtml"} << "  b = 1"
+                               << "  <tr>" << 1 << true << 1;
+    QTest::newRow("HTML blocks") << QStringList{"htmlblocks"} << "  b = 1"
+                                 << "    <tr>" << 2 << true << 1;
+    QTest::newRow("HTML kept") << QStringList{"htmlkeep"} << "  b = 1"
+                               << "     <tr>" << 3 << true << 1;
+    QTest::newRow("blocks after tags") << QStringList{"dohtml", "htmlblocks"} << "  b = 1"
+                                       << "    <tr>" << 2 << true << 1;
+    QTest::newRow("VBScript off") << QStringList{"doscript"} << "b = 1"
+                                  << "<tr>" << 0 << false << 1;
   }
 
   void settingsReachTheRun() {
     QFETCH(QStringList, chosen);
     QFETCH(QString, inner_line);
-    QFETCH(bool, dohtml);
+    QFETCH(QString, html_line);
+    QFETCH(int, layout);
     QFETCH(bool, doscript);
     QFETCH(int, unit);
-    const QString text = kScript + "<table>\n<tr>\n<td>x</td>\n</tr>\n</table>\n";
+    const QString text =
+        kScript + "<div>\n<table>\n     <tr>\n<td>x</td>\n</tr>\n</table>\n</div>\n";
     BeautifySettings settings;
     const IndentStyle styles[] = {{IndentUnit::Blank, 1},
                                   {IndentUnit::Blank, 2},
@@ -303,7 +355,7 @@ class MainWindowTest : public QObject {
                                   {IndentUnit::Tab, 1},
                                   {IndentUnit::Tab, 2}};
     settings.indent = styles[unit];
-    settings.dohtml = dohtml;
+    settings.html = static_cast<HtmlLayout>(layout);
     settings.doscript = doscript;
 
     Window window;
@@ -313,6 +365,7 @@ class MainWindowTest : public QObject {
     const QString editor = window.memo().ReadText();
     QCOMPARE(editor, ExpectedResult(text, settings));
     QVERIFY(editor.split("\r\n").contains(inner_line));
+    QVERIFY(editor.split("\r\n").contains(html_line));
   }
 
   void statusLineShowsTheStepsInOrder() {

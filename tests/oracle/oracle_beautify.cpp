@@ -1,4 +1,6 @@
 // The run, step by step, on the 16-bit line list.
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ using oracle::ReplaceMode;
 using oracle::Rest;
 using oracle::Tagged;
 using oracle::U;
+using oracle::Unit;
 using oracle::UnitLineList;
 using oracle::Units;
 
@@ -128,6 +131,18 @@ void SplitDelimiters(UnitLineList& list) {
   DropEmptyLines(list);
 }
 
+// The blanks and TABs each line begins with.
+std::vector<Units> LeadingBlanks(const UnitLineList& list) {
+  std::vector<Units> blanks;
+  for (int i = 0; i < list.Count(); ++i) {
+    Units line = list.Get(i);
+    int n = 0;
+    while (n < Length(line) && (line[n] == ' ' || line[n] == '\t')) ++n;
+    blanks.push_back(Copy(line, 1, n));
+  }
+  return blanks;
+}
+
 bool Holds(const Units& signature, const std::string& entry) {
   return Pos(U(entry), signature) > 0;
 }
@@ -136,6 +151,36 @@ bool Holds(const Units& signature, const std::string& entry) {
 void DropEmptyLinesOnly(UnitLineList& list) {
   ApplyAll(list, U("\r\n\r\n"), U("\r\n"));
   DropEmptyLines(list);
+}
+
+// Each line after the delimiter split is a piece of exactly one input line: splitting every
+// input line on its own gives the same lines. Returns, for each line of split, the blanks
+// and TABs its input line began with.
+std::vector<Units> PieceIndents(const UnitLineList& input, const std::vector<Units>& blanks,
+                                const UnitLineList& split, bool script_throughout) {
+  std::vector<Units> indents;
+  for (int i = 0; i < input.Count(); ++i) {
+    UnitLineList pieces;
+    pieces.Add(input.Get(i));
+    if (script_throughout) {
+      DropEmptyLinesOnly(pieces);
+    } else {
+      SplitDelimiters(pieces);
+    }
+    for (int k = 0; k < pieces.Count(); ++k) {
+      // Empty pieces go, but the first line of the document stays.
+      if (pieces.Get(k).empty() && !(i == 0 && k == 0)) continue;
+      int at = static_cast<int>(indents.size());
+      if (at >= split.Count() || split.Get(at) != pieces.Get(k)) {
+        throw std::logic_error("a line of the split is no piece of one input line");
+      }
+      indents.push_back(blanks[i]);
+    }
+  }
+  if (static_cast<int>(indents.size()) != split.Count()) {
+    throw std::logic_error("the split holds lines that no input line gives");
+  }
+  return indents;
 }
 
 bool BeginsWith(const Units& s, std::string_view head) {
@@ -153,8 +198,9 @@ bool HoldsOtherThanAfter(const Units& s, const std::string& entry, const std::st
 
 class IndentationPass {
  public:
-  IndentationPass(const BeautifySettings& s, bool script_throughout)
-      : settings_(s), script_throughout_(script_throughout) {
+  // indents: for each line, the blanks and TABs its input line began with.
+  IndentationPass(const BeautifySettings& s, bool script_throughout, std::vector<Units> indents)
+      : settings_(s), script_throughout_(script_throughout), indents_(std::move(indents)) {
     unit_ = s.indent.unit == IndentUnit::Tab ? Units(80, '\t') : Units(129, ' ');
     width_ = s.indent.width;
   }
@@ -162,11 +208,11 @@ class IndentationPass {
   void Run(UnitLineList& list) {
     in_script_ = script_throughout_;
     int count = list.Count();
-    for (int i = 0; i < count; ++i) list.Put(i, IndentLine(list.Get(i)));
+    for (int i = 0; i < count; ++i) list.Put(i, IndentLine(list.Get(i), i));
   }
 
  private:
-  Units IndentLine(Units line) {
+  Units IndentLine(Units line, int i) {
     // A verbatim line keeps its place and bytes; the walk goes on in what follows it.
     if (!line.empty() &&
         (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
@@ -176,13 +222,31 @@ class IndentationPass {
     if (script_throughout_) return ScriptLine(line);
     if (Pos(U("<%"), line) > 0) {
       in_script_ = true;
+      if (settings_.html == HtmlLayout::Keep) {
+        // W + line, and W becomes the anchor of the lines in script.
+        anchor_ = indents_[i];
+        return anchor_ + line;
+      }
       return Prefix() + line;
     }
     if (Pos(U("%>"), line) > 0) {
       in_script_ = false;
       return Prefix() + line;
     }
-    return in_script_ ? ScriptLine(line) : HtmlLine(line);
+    if (in_script_) return ScriptLine(line);
+    switch (settings_.html) {
+      case HtmlLayout::Flat:
+        return Prefix() + line;
+      case HtmlLayout::Tags:
+        return TagsLine(line);
+      case HtmlLayout::Blocks:
+        return BlocksLine(line, indents_[i]);
+      case HtmlLayout::Keep:
+        // An empty first line never gets whitespace.
+        if (i == 0 && line.empty()) return line;
+        return indents_[i] + line;
+    }
+    throw std::logic_error("no such HTML layout");
   }
 
   Units ScriptLine(Units line) {
@@ -268,7 +332,8 @@ class IndentationPass {
       only_closed = only_closed && closes > 0 && opens == 0;
       change += opens - closes;
     }
-    Units result = Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, prefix_level * width_) + line;
+    Units result =
+        anchor_ + Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, prefix_level * width_) + line;
     script_ += change;
     if (script_ < 0) script_ = 0;
     return result;
@@ -315,24 +380,176 @@ class IndentationPass {
     return n >= 2 && code[n - 1] == '_' && (code[n - 2] == ' ' || code[n - 2] == '\t');
   }
 
-  Units HtmlLine(const Units& line) {
+  Units TagsLine(const Units& line) {
     Units s = oracle::LineSignature(line);
-    if (settings_.dohtml) {
-      for (const std::string& entry : settings_.keywords.outdent2) {
-        if (Holds(s, entry)) --html_;
-      }
+    for (const std::string& entry : settings_.keywords.outdent2) {
+      if (Holds(s, entry)) --html_;
     }
     Units result = Prefix() + line;
-    if (settings_.dohtml) {
-      for (const std::string& entry : settings_.keywords.indent2) {
-        if (Holds(s, entry)) ++html_;
-      }
+    for (const std::string& entry : settings_.keywords.indent2) {
+      if (Holds(s, entry)) ++html_;
     }
     if (html_ < 0) html_ = 0;
     return result;
   }
 
-  Units Prefix() const { return Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, script_ * width_); }
+  // The block layout: the line is read left to right for comments, tags and the closing tag
+  // of an open <script> or <style> body.
+  Units BlocksLine(const Units& line, const Units& indent) {
+    bool starts_in_body = reading_ == Reading::Body;
+    bool begins_with_closing = starts_in_body && ClosingTagAt(line, 1, body_);
+    stands_at_ = static_cast<int>(open_.size());
+    pushed_ = false;
+    opened_body_ = false;
+    for (int p = 1; p <= Length(line);) {
+      if (reading_ == Reading::Comment) {
+        if (At(line, p, "-->")) {
+          reading_ = Reading::Tags;
+          p += 3;
+        } else {
+          ++p;
+        }
+      } else if (reading_ == Reading::Body) {
+        // Only the body's own closing tag counts.
+        if (ClosingTagAt(line, p, body_)) {
+          reading_ = Reading::Tags;
+          opened_body_ = false;
+          CloseBlock(body_);
+          p += 2 + static_cast<int>(body_.size());
+        } else {
+          ++p;
+        }
+      } else if (At(line, p, "<!--")) {
+        reading_ = Reading::Comment;
+        p += 4;
+      } else if (line[p - 1] == '<') {
+        bool closing = At(line, p + 1, "/");
+        int name_at = p + 1 + (closing ? 1 : 0);
+        std::string name = NameAt(line, name_at);
+        if (!IsBlock(name)) {
+          ++p;
+          continue;
+        }
+        int name_end = name_at + static_cast<int>(name.size());
+        if (closing) {
+          CloseBlock(name);
+        } else if (!WrittenWithSlash(line, name_end)) {
+          OpenBlock(name);
+          pushed_ = true;
+        }
+        p = name_end;
+      } else {
+        ++p;
+      }
+    }
+    Units result;
+    if (!starts_in_body) {
+      html_ = stands_at_;
+      result = Prefix() + line;
+    } else if (begins_with_closing) {
+      result = body_opening_ + line;
+    } else {
+      result = BodyLinePrefix(indent) + line;
+    }
+    if (opened_body_) {
+      // A body opened on a line that began in one takes that one's prefix.
+      if (!starts_in_body) body_opening_ = Copy(result, 1, Length(result) - Length(line));
+      body_first_columns_ = -1;
+    }
+    html_ = static_cast<int>(open_.size());
+    return result;
+  }
+
+  // The first body line stands one level in from the opening line; each later one as many
+  // columns further in as it stood right of the first in the input, a TAB counting 4.
+  Units BodyLinePrefix(const Units& indent) {
+    int columns = 0;
+    for (Unit u : indent) columns += u == '\t' ? 4 : 1;
+    if (body_first_columns_ < 0) body_first_columns_ = columns;
+    int further = columns - body_first_columns_;
+    if (further < 0) further = 0;
+    Units prefix = body_opening_ + Copy(unit_, 1, width_);
+    if (settings_.indent.unit == IndentUnit::Tab) {
+      return prefix + Units(further / 4, '\t') + Units(further % 4, ' ');
+    }
+    return prefix + Units(further, ' ');
+  }
+
+  void OpenBlock(const std::string& name) {
+    std::vector<std::string> ends;
+    if (name == "TD" || name == "TH") ends = {"TD", "TH"};
+    if (name == "TR") ends = {"TD", "TH", "TR"};
+    if (name == "LI") ends = {"LI"};
+    if (name == "DD" || name == "DT") ends = {"DD", "DT"};
+    if (name == "THEAD" || name == "TBODY" || name == "TFOOT") {
+      ends = {"TD", "TH", "TR", "THEAD", "TBODY", "TFOOT"};
+    }
+    while (!open_.empty() && std::find(ends.begin(), ends.end(), open_.back()) != ends.end()) {
+      PopBlock();
+    }
+    open_.push_back(name);
+    if (name == "SCRIPT" || name == "STYLE") {
+      reading_ = Reading::Body;
+      body_ = name;
+      opened_body_ = true;
+    }
+  }
+
+  void CloseBlock(const std::string& name) {
+    if (std::find(open_.begin(), open_.end(), name) == open_.end()) return;
+    while (open_.back() != name) PopBlock();
+    PopBlock();
+  }
+
+  void PopBlock() {
+    open_.pop_back();
+    if (!pushed_) --stands_at_;
+  }
+
+  static bool IsBlock(const std::string& name) {
+    static const std::vector<std::string> kBlocks = {
+        "TABLE",  "THEAD",    "TBODY",    "TFOOT",    "TR",     "TD",         "TH",
+        "DIV",    "UL",       "OL",       "LI",       "DL",     "DT",         "DD",
+        "FORM",   "SELECT",   "OPTGROUP", "FIELDSET", "CENTER", "BLOCKQUOTE", "HEAD",
+        "BODY",   "FRAMESET", "NOSCRIPT", "MAP",      "NAV",    "SECTION",    "HEADER",
+        "FOOTER", "ARTICLE",  "ASIDE",    "MAIN",     "SCRIPT", "STYLE"};
+    return std::find(kBlocks.begin(), kBlocks.end(), name) != kBlocks.end();
+  }
+
+  static bool At(const Units& line, int p, std::string_view bytes) {
+    return Copy(line, p, static_cast<int>(bytes.size())) == U(bytes);
+  }
+
+  // The tag name at position p, upper case: the ASCII letters and digits up to the first
+  // unit that is neither.
+  static std::string NameAt(const Units& line, int p) {
+    std::string name;
+    for (; p <= Length(line); ++p) {
+      Unit u = line[p - 1];
+      if (u >= 'a' && u <= 'z') {
+        name += static_cast<char>(u - 'a' + 'A');
+      } else if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) {
+        name += static_cast<char>(u);
+      } else {
+        break;
+      }
+    }
+    return name;
+  }
+
+  static bool ClosingTagAt(const Units& line, int p, const std::string& name) {
+    return At(line, p, "</") && NameAt(line, p + 2) == name;
+  }
+
+  // The first ">" after the opening tag's name follows a "/".
+  static bool WrittenWithSlash(const Units& line, int name_end) {
+    int close = Pos(U(">"), line, name_end);
+    return close > 1 && line[close - 2] == '/';
+  }
+
+  Units Prefix() const {
+    return anchor_ + Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, script_ * width_);
+  }
 
   const BeautifySettings& settings_;
   bool script_throughout_;
@@ -341,6 +558,18 @@ class IndentationPass {
   int html_ = 0;
   int script_ = 0;
   bool in_script_ = false;
+  std::vector<Units> indents_;
+  Units anchor_;  // kept indentation: that of the last "<%" line
+  // The block layout.
+  enum class Reading { Tags, Comment, Body };
+  Reading reading_ = Reading::Tags;
+  std::vector<std::string> open_;  // the open blocks, innermost last
+  std::string body_;               // in a body: SCRIPT or STYLE
+  Units body_opening_;             // the prefix of the line that opened the body
+  int body_first_columns_ = -1;    // the columns of the body's first line, once seen
+  int stands_at_ = 0;
+  bool pushed_ = false;
+  bool opened_body_ = false;
 };
 
 }  // namespace
@@ -359,8 +588,10 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   report("Working: Step 1");
   ShieldOutputExpressions(list);
   if (!script_throughout) oracle::ReadPage(list);
+  std::vector<Units> blanks = LeadingBlanks(list);
   TrimEveryLine(list);
   CollapseWhiteSpace(list, settings.encoding);
+  UnitLineList collapsed = list;
 
   report("Working: Step 2");
   if (script_throughout) {
@@ -370,7 +601,12 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   }
 
   report("Working: Step 3");
-  IndentationPass(settings, script_throughout).Run(list);
+  bool layout_reads_input =
+      settings.html == HtmlLayout::Blocks || settings.html == HtmlLayout::Keep;
+  std::vector<Units> indents = layout_reads_input
+                                   ? PieceIndents(collapsed, blanks, list, script_throughout)
+                                   : std::vector<Units>(list.Count());
+  IndentationPass(settings, script_throughout, std::move(indents)).Run(list);
 
   report("Working: Step 6");
   ApplyOutsideQuotesPerLine(list, U("endif"), U("end if"), {.whole_word = true});
