@@ -45,10 +45,9 @@ std::string NestedIfs(int depth) {
 
 // The least any formatter does: one pass over the bytes, each looked at once, every line
 // break (CR LF, lone CR or lone LF) written as CR LF and every run of blanks and TABs as one
-// blank, into a result kept from run to run.
-void CopyOnePass(std::string_view text, std::string& out) {
-  out.resize(2 * text.size());
-  char* write = out.data();
+// blank, into room of twice the text's size that is kept from run to run.
+std::size_t CopyOnePass(std::string_view text, char* const out) {
+  char* write = out;
   bool blank = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -66,7 +65,7 @@ void CopyOnePass(std::string_view text, std::string& out) {
       *write++ = c;
     }
   }
-  out.resize(write - out.data());
+  return write - out;
 }
 
 double SecondsOf(Clock::time_point start) {
@@ -86,7 +85,7 @@ void RunBeautify(benchmark::State& state, const std::string& document) {
   // those of the run, not of the system handing out fresh memory.
   static std::string result;
   static std::string copy;
-  CopyOnePass(document, copy);  // its memory touched once before the first measured copy
+  copy.assign(2 * document.size(), '\0');  // touched before the first measured copy
   double engine_seconds = 0;
   double copy_seconds = 0;
   for (auto _ : state) {
@@ -96,8 +95,7 @@ void RunBeautify(benchmark::State& state, const std::string& document) {
     engine_seconds += SecondsOf(engine_start);
     state.PauseTiming();
     const Clock::time_point copy_start = Clock::now();
-    CopyOnePass(document, copy);
-    benchmark::DoNotOptimize(copy.data());
+    benchmark::DoNotOptimize(CopyOnePass(document, copy.data()));
     copy_seconds += SecondsOf(copy_start);
     state.ResumeTiming();
   }
