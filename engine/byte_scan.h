@@ -26,6 +26,9 @@ class ByteMarks {
   // The position of the first marked byte at or after `at`, or text.size().
   std::size_t NextIn(std::string_view text, std::size_t at) const {
     const char* const data = text.data();
+    // Where marked bytes stand close together, the next one is often the very next byte: one
+    // look at the table finds it without loading a block.
+    if (at < text.size() && (KindOf(data[at]) & kAlone)) return at;
     // A whole block needs the byte after it too, for the lead-next pairs.
     while (at + 17 <= text.size()) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));

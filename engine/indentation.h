@@ -10,6 +10,7 @@
 #include "keyword_lists.h"
 #include "keyword_matcher.h"
 #include "line_sink.h"
+#include "text_primitives.h"
 
 namespace quellin {
 
@@ -65,7 +66,7 @@ class IndentationPass : public LineSink {
   bool in_script_;
   int html_level_ = 0;
   int script_level_ = 0;
-  std::string signature_buffer_;
+  SignatureBuffer signature_buffer_;
   std::string closed_;
   std::vector<std::string_view> statements_;  // of the line being indented
   IndentedLineSink& next_;

@@ -141,6 +141,10 @@ void PageScan::Delimiter(std::string_view line, std::size_t at) {
 void PageScan::MergePieces() {
   std::vector<StandInPiece>& pieces = pieces_.pieces;
   pieces.clear();
+  if (shields_found_.empty()) {
+    pieces.swap(delimiters_);
+    return;
+  }
   std::merge(shields_found_.begin(), shields_found_.end(), delimiters_.begin(), delimiters_.end(),
              std::back_inserter(pieces),
              [](const StandInPiece& a, const StandInPiece& b) { return a.at < b.at; });
