@@ -21,10 +21,13 @@ class Restoring : public IndentedLineSink {
   void VerbatimLine(std::string_view line) override;
 
  private:
-  std::size_t Special(std::string_view line, std::size_t at, bool& quoted);
+  std::size_t Special(std::string_view line, std::size_t at);
+  bool InQuotes(std::string_view line, std::size_t at);
 
   const std::vector<bool>& shield_kinds_;
   std::size_t next_shield_ = 0;
+  bool quoted_ = false;  // at quotes_counted_ in the line being written
+  std::size_t quotes_counted_ = 0;
   std::string& out_;
 };
 
