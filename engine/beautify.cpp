@@ -82,7 +82,8 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   result.reserve(sink ? kPieceSize + kPieceSize / 4 : text.size() + text.size() / 8 + 64);
   std::vector<bool> shield_kinds;
   LinePieces pieces;
-  Restoring restoring(shield_kinds, result);
+  Restoring restoring =
+      sink ? Restoring(shield_kinds, result, *sink, kPieceSize) : Restoring(shield_kinds, result);
   IndentationPass indentation(IndentOptionsOf(settings), settings.keywords, script_throughout,
                               restoring);
   DelimiterSplit split(script_throughout, indentation);
@@ -90,13 +91,7 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   PageScan page(shields, script_throughout, pieces, even_out);
   Report(status, "Working: Step 2");
   Report(status, "Working: Step 3");
-  ForEachLine(text, [&](std::string_view line) {
-    page.Line(line);
-    if (sink && result.size() >= kPieceSize) {
-      (*sink)(result);
-      result.clear();
-    }
-  });
+  ForEachLine(text, [&](std::string_view line) { page.Line(line); });
   if (sink && !result.empty()) (*sink)(result);
   Report(status, "Working: Step 6");
 }

@@ -41,12 +41,21 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
     at = Special(line, plain);
   }
   out_ += "\r\n";
+  LineDone();
 }
 
 // A verbatim line holds no stand-ins: it leaves as it came.
 void Restoring::VerbatimLine(std::string_view line) {
   out_ += line;
   out_ += "\r\n";
+  LineDone();
+}
+
+void Restoring::LineDone() {
+  if (sink_ && out_.size() >= piece_size_) {
+    (*sink_)(out_);
+    out_.clear();
+  }
 }
 
 std::size_t Restoring::Special(std::string_view line, std::size_t at) {
