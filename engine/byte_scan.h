@@ -10,9 +10,19 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace quellin {
+
+// The position of the first c at or after `at`, or text.size(). A c right at `at` is found
+// without a search: where c stands packed, a call per byte would cost more than the byte.
+inline std::size_t NextByte(std::string_view text, std::size_t at, char c) {
+  if (at >= text.size()) return text.size();
+  if (text[at] == c) return at;
+  const void* found = std::memchr(text.data() + at, c, text.size() - at);
+  return found ? static_cast<const char*>(found) - text.data() : text.size();
+}
 
 // A byte is marked when it is one of `alone`, or one of `lead` followed by one of `next`.
 template <std::size_t Alone, std::size_t Lead, std::size_t Next>

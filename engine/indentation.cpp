@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "byte_scan.h"
 #include "text_primitives.h"
 
 namespace quellin {
@@ -133,12 +134,10 @@ void IndentationPass::Line(std::string_view line) {
   }
   bool opens = false;
   bool closes = false;
-  for (const char* percent = static_cast<const char*>(std::memchr(line.data(), '%', line.size()));
-       percent != nullptr;) {
-    const std::size_t at = percent - line.data();
+  for (std::size_t at = NextByte(line, 0, '%'); at < line.size();
+       at = NextByte(line, at + 1, '%')) {
     opens |= at > 0 && line[at - 1] == '<';
     closes |= at + 1 < line.size() && line[at + 1] == '>';
-    percent = static_cast<const char*>(std::memchr(percent + 1, '%', line.size() - at - 1));
   }
   if (opens) {
     in_script_ = true;

@@ -30,6 +30,8 @@ bool IsEndifAt(std::string_view line, std::size_t at) {
 }  // namespace
 
 void Restoring::Line(std::string_view prefix, std::string_view line) {
+  // Room for the whole line at once: a long line would otherwise grow the result step by step.
+  out_.reserve(out_.size() + prefix.size() + line.size() + 2);
   out_ += prefix;
   quoted_ = false;
   quotes_counted_ = 0;
