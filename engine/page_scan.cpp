@@ -96,14 +96,18 @@ void PageScan::Line(std::string_view line) {
   next_.Line(trimmed);
 }
 
-// A long line may hold a piece at every "%": room for all of them at once spares copying its
-// pieces through ever larger fresh memory. Short lines grow the room they share.
+// A long line may hold a piece at every delimiter: room for all of them at once spares
+// copying its pieces through ever larger fresh memory. Every piece but a last opening is a
+// "%>" or the opening it closes. Short lines grow the room they share.
 void PageScan::ReserveForLongLine(std::string_view line) {
   constexpr std::size_t kLongLine = 4096;
   if (line.size() < kLongLine) return;
-  const auto percents = static_cast<std::size_t>(std::count(line.begin(), line.end(), '%'));
-  shields_found_.reserve(percents);
-  delimiters_.reserve(percents);
+  std::size_t closings = 0;
+  for (std::size_t at = 1; at < line.size(); ++at) {
+    closings += static_cast<std::size_t>(line[at - 1] == '%' && line[at] == '>');
+  }
+  shields_found_.reserve(2 * closings + 1);
+  delimiters_.reserve(2 * closings + 1);
 }
 
 // Takes the shields of the line from the plan, in line order; returns whether the line may
