@@ -82,8 +82,8 @@ std::size_t EvenOut::Special(std::string_view line, std::size_t at, bool& quoted
   const char c = line[at];
   if (c == '%' &&
       ((at > 0 && line[at - 1] == '<') || (at + 1 < line.size() && line[at + 1] == '>'))) {
-    Put(line, at,
-        std::string_view(&kPlainPercent, 1));  // a delimiter that neither opens nor closes script
+    // A delimiter that neither opens nor closes script.
+    Put(line, at, std::string_view(&kPlainPercent, 1));
     return at + 1;
   }
   if (c == '"') {
