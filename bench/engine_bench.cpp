@@ -1,9 +1,11 @@
-// Throughput of the beautify run on typical pages and on documents built to hurt it.
+// Throughput of the beautify run on typical pages and on documents built to hurt it, each
+// beside a one-pass copy of the same text measured in the same run.
 //
 // Typical pages come from files that make_inputs.sh writes into $QUELLIN_BENCH_DATA
 // (typical-1.asp, typical-8.asp, typical-64.asp); without them those cases are skipped.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,8 @@
 namespace {
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
+
+using Clock = std::chrono::steady_clock;
 
 std::string ReadDataFile(const std::string& name) {
   const char* folder = std::getenv("QUELLIN_BENCH_DATA");
@@ -39,6 +43,38 @@ std::string NestedIfs(int depth) {
   return text + "%>\r\n";
 }
 
+// The least any formatter does: one pass over the bytes, each looked at once, every line
+// break (CR LF, lone CR or lone LF) written as CR LF and every run of blanks and TABs as one
+// blank, into room of twice the text's size that is kept from run to run.
+std::size_t CopyOnePass(std::string_view text, char* const out) {
+  char* write = out;
+  bool blank = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t') {
+      if (!blank) *write++ = ' ';
+      blank = true;
+      continue;
+    }
+    blank = false;
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      *write++ = '\r';
+      *write++ = '\n';
+    } else {
+      *write++ = c;
+    }
+  }
+  return write - out;
+}
+
+double SecondsOf(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Every iteration runs the engine and then, untimed by the library, the copy on the same text,
+// so that both meet the same load of the shared machine. The counter copy_ratio is the
+// engine's time over the copy's; copy_MB/s is the copy's own throughput.
 void RunBeautify(benchmark::State& state, const std::string& document,
                  const quellin::BeautifySettings& settings = {}) {
   if (document.empty()) {
@@ -48,12 +84,26 @@ void RunBeautify(benchmark::State& state, const std::string& document,
   // Kept from run to run, as a tool formatting many files would keep it: the figures are
   // those of the run, not of the system handing out fresh memory.
   static std::string result;
+  static std::string copy;
+  copy.assign(2 * document.size(), '\0');  // touched before the first measured copy
+  double engine_seconds = 0;
+  double copy_seconds = 0;
   for (auto _ : state) {
+    const Clock::time_point engine_start = Clock::now();
     quellin::Beautify(document, settings, {}, result);
     benchmark::DoNotOptimize(result.data());
+    engine_seconds += SecondsOf(engine_start);
+    state.PauseTiming();
+    const Clock::time_point copy_start = Clock::now();
+    benchmark::DoNotOptimize(CopyOnePass(document, copy.data()));
+    copy_seconds += SecondsOf(copy_start);
+    state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(document.size()));
+  const double bytes =
+      static_cast<double>(state.iterations()) * static_cast<double>(document.size());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  state.counters["copy_ratio"] = engine_seconds / copy_seconds;
+  state.counters["copy_MB/s"] = bytes / copy_seconds / kMegabyte;
 }
 
 void BM_Typical(benchmark::State& state) {
@@ -97,6 +147,42 @@ void BM_NestedIfs200k(benchmark::State& state) {
   RunBeautify(state, NestedIfs(200 * 1000));
 }
 BENCHMARK(BM_NestedIfs200k)->Unit(benchmark::kMillisecond);
+
+// One byte that each stage looks at, over and over: every byte is special.
+void BM_Quotes64MB(benchmark::State& state) {
+  RunBeautify(state, std::string(64 * kMegabyte, '"'));
+}
+BENCHMARK(BM_Quotes64MB)->Unit(benchmark::kMillisecond);
+
+void BM_Percents64MB(benchmark::State& state) {
+  RunBeautify(state, std::string(64 * kMegabyte, '%'));
+}
+BENCHMARK(BM_Percents64MB)->Unit(benchmark::kMillisecond);
+
+void BM_Angles64MB(benchmark::State& state) {
+  RunBeautify(state, std::string(64 * kMegabyte, '<'));
+}
+BENCHMARK(BM_Angles64MB)->Unit(benchmark::kMillisecond);
+
+// One script line of nothing but words from the keyword lists.
+void BM_KeywordLine64MB(benchmark::State& state) {
+  RunBeautify(state, Repeated("If For Next Do Loop While Wend Else ElseIf Select Case End Sub "
+                              "Function With Class Property Exit Until Resume ",
+                              64 * kMegabyte));
+}
+BENCHMARK(BM_KeywordLine64MB)->Unit(benchmark::kMillisecond);
+
+// Output expressions opened and never closed, without a byte between them.
+void BM_OnlyOutputOpenings16MB(benchmark::State& state) {
+  RunBeautify(state, Repeated("<%=", 16 * kMegabyte));
+}
+BENCHMARK(BM_OnlyOutputOpenings16MB)->Unit(benchmark::kMillisecond);
+
+// Script blocks on one line, each split onto lines of its own.
+void BM_GluedBlocksLine16MB(benchmark::State& state) {
+  RunBeautify(state, Repeated("<% x %>", 16 * kMegabyte));
+}
+BENCHMARK(BM_GluedBlocksLine16MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

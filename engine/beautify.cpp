@@ -83,7 +83,8 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   std::vector<bool> shield_kinds;
   LinePieces pieces;
   std::string_view input_indent;
-  Restoring restoring(shield_kinds, result);
+  Restoring restoring =
+      sink ? Restoring(shield_kinds, result, *sink, kPieceSize) : Restoring(shield_kinds, result);
   IndentationPass indentation(IndentOptionsOf(settings), settings.keywords, script_throughout,
                               input_indent, restoring);
   DelimiterSplit split(script_throughout, indentation);
@@ -91,13 +92,7 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   PageScan page(shields, script_throughout, pieces, input_indent, even_out);
   Report(status, "Working: Step 2");
   Report(status, "Working: Step 3");
-  ForEachLine(text, [&](std::string_view line) {
-    page.Line(line);
-    if (sink && result.size() >= kPieceSize) {
-      (*sink)(result);
-      result.clear();
-    }
-  });
+  ForEachLine(text, [&](std::string_view line) { page.Line(line); });
   if (sink && !result.empty()) (*sink)(result);
   Report(status, "Working: Step 6");
 }

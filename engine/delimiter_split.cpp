@@ -1,7 +1,6 @@
 #include "delimiter_split.h"
 
-#include <cstring>
-
+#include "byte_scan.h"
 #include "white_space.h"
 
 namespace quellin {
@@ -16,10 +15,7 @@ void DelimiterSplit::Line(std::string_view line) {
     return;
   }
   std::size_t from = 0;
-  const char* const data = line.data();
-  for (const char* percent = static_cast<const char*>(std::memchr(data, '%', line.size()));
-       percent != nullptr;) {
-    const std::size_t at = percent - data;
+  for (std::size_t at = NextByte(line, 0, '%'); at < line.size();) {
     const char next = at + 1 < line.size() ? line[at + 1] : '\0';
     std::size_t after = at + 1;
     if (at > from && line[at - 1] == '<') {
@@ -33,9 +29,7 @@ void DelimiterSplit::Line(std::string_view line) {
       Emit("%>");
       from = ++after;
     }
-    percent = after < line.size()
-                  ? static_cast<const char*>(std::memchr(data + after, '%', line.size() - after))
-                  : nullptr;
+    at = NextByte(line, after, '%');
   }
   Emit(line.substr(from));
 }

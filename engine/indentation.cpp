@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "byte_scan.h"
 #include "text_primitives.h"
 
 namespace quellin {
@@ -136,12 +137,10 @@ void IndentationPass::Line(std::string_view line) {
   }
   bool opens = false;
   bool closes = false;
-  for (const char* percent = static_cast<const char*>(std::memchr(line.data(), '%', line.size()));
-       percent != nullptr;) {
-    const std::size_t at = percent - line.data();
+  for (std::size_t at = NextByte(line, 0, '%'); at < line.size();
+       at = NextByte(line, at + 1, '%')) {
     opens |= at > 0 && line[at - 1] == '<';
     closes |= at + 1 < line.size() && line[at + 1] == '>';
-    percent = static_cast<const char*>(std::memchr(percent + 1, '%', line.size() - at - 1));
   }
   if (opens) {
     in_script_ = true;
@@ -170,6 +169,7 @@ void IndentationPass::ScriptLine(std::string_view line) {
   const std::string_view code = line.substr(0, code_end);
   std::string_view signature = CodeSignature(code, signature_buffer_);
   std::uint64_t held = script_.Find(signature);
+  std::string_view code_after = code;
   const bool one_line_if = signature.starts_with(kIf) && !Bit(held, end_if_bit_) &&
                            !EndsWithThen(signature) && !EndsWithContinuation(code);
   if (one_line_if) {
@@ -179,13 +179,14 @@ void IndentationPass::ScriptLine(std::string_view line) {
     if (!rest.empty() && IsWordByte(static_cast<unsigned char>(rest.front()))) closed_ += ' ';
     closed_ += rest;
     line = closed_;
-    signature = CodeSignature(line.substr(0, CommentStart(line)), signature_buffer_);
+    const std::size_t comment_after = CommentStart(line);
+    code_after = line.substr(0, CodeEnd(line, comment_after));
+    signature = CodeSignature(line.substr(0, comment_after), signature_buffer_);
     held = script_.Find(signature);
   } else if (code_end != comment) {
     signature = CodeSignature(line.substr(0, comment), signature_buffer_);
     held = script_.Find(signature);
   }
-  const std::string_view code_after = line.substr(0, CodeEnd(line, CommentStart(line)));
   if (std::memchr(code_after.data(), ':', code_after.size()) != nullptr &&
       SplitStatements(code_after)) {
     StatementsLine(line);

@@ -14,6 +14,7 @@
 #include "keyword_matcher.h"
 #include "line_sink.h"
 #include "script_body.h"
+#include "text_primitives.h"
 
 namespace quellin {
 
@@ -78,7 +79,7 @@ class IndentationPass : public LineSink {
   const std::string_view& input_indent_;
   std::string anchor_;  // kept indentation: that of the line that opened the script block
   std::string prefix_;
-  std::string signature_buffer_;
+  SignatureBuffer signature_buffer_;
   std::string closed_;
   std::vector<std::string_view> statements_;  // of the line being indented
   IndentedLineSink& next_;

@@ -19,15 +19,22 @@ class KeywordMatcher {
 
   // Bit i is set when entries[i] occurs in text.
   std::uint64_t Find(std::string_view text) const {
+    // The tables in locals: the compiler cannot know that nothing in the loop moves them, and
+    // would load them again for every byte.
+    const std::uint8_t* const byte_class = byte_class_.data();
+    const std::uint8_t* const stays_at_start = stays_at_start_.data();
+    const std::uint16_t* const steps = steps_.data();
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = at + text.size();
     std::uint64_t held = 0;
     std::uint32_t row = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    while (at != end) {
       // Most bytes start no entry: in the start state they are passed over without a step.
       if (row == 0) {
-        while (i < text.size() && stays_at_start_[static_cast<unsigned char>(text[i])]) ++i;
-        if (i == text.size()) break;
+        while (at != end && stays_at_start[*at]) ++at;
+        if (at == end) break;
       }
-      const std::uint16_t step = steps_[row + byte_class_[static_cast<unsigned char>(text[i])]];
+      const std::uint16_t step = steps[row + byte_class[*at++]];
       row = step & kRowMask;
       if (step & kFoundFlag) held |= found_[row / classes_];
     }

@@ -81,6 +81,7 @@ void PageScan::Line(std::string_view line) {
   // Most lines hold no "%", so no shield and no delimiter.
   shields_found_.clear();
   pieces_.holds_percent = HoldsPercent(trimmed);
+  if (pieces_.holds_percent) ReserveForLongLine(trimmed);
   const bool holds_delimiter = pieces_.holds_percent && FindShields(trimmed);
   if (script_throughout_) {
     pieces_.pieces.swap(shields_found_);
@@ -100,26 +101,39 @@ void PageScan::Line(std::string_view line) {
   next_.Line(trimmed);
 }
 
+// A long line may hold a piece at every delimiter: room for all of them at once spares
+// copying its pieces through ever larger fresh memory. Every piece but a last opening is a
+// "%>" or the opening it closes. Short lines grow the room they share.
+void PageScan::ReserveForLongLine(std::string_view line) {
+  constexpr std::size_t kLongLine = 4096;
+  if (line.size() < kLongLine) return;
+  std::size_t closings = 0;
+  for (std::size_t at = 1; at < line.size(); ++at) {
+    closings += static_cast<std::size_t>(line[at - 1] == '%' && line[at] == '>');
+  }
+  shields_found_.reserve(2 * closings + 1);
+  delimiters_.reserve(2 * closings + 1);
+}
+
 // Takes the shields of the line from the plan, in line order; returns whether the line may
 // hold a delimiter that is none of them.
 bool PageScan::FindShields(std::string_view line) {
   bool other_delimiter = false;
-  for (std::size_t at = kDelimiterBytes.NextIn(line, 0); at < line.size();
-       at = kDelimiterBytes.NextIn(line, at)) {
-    const std::string_view rest = line.substr(at);
-    if (rest.starts_with("<%=")) {
+  for (std::size_t at = NextByte(line, 0, '%'); at < line.size();
+       at = NextByte(line, at + 1, '%')) {
+    const bool opening = at > 0 && line[at - 1] == '<';
+    const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+    if (opening && next == '=') {
       if (shields_.TakeOpening()) {
-        shields_found_.push_back({line.data() + at, 3, kShield});
+        shields_found_.push_back({line.data() + at - 1, 3, kShield});
       } else {
         other_delimiter = true;  // an output expression that closes nowhere stays as it is
       }
-      at += 3;
-    } else if (rest.starts_with("%>") && shields_.TakeClosing()) {
+    } else if (next == '>' && shields_.TakeClosing()) {
       shields_found_.push_back({line.data() + at, 2, kShield, true});
-      at += 2;
+      other_delimiter |= opening;  // "<%>": the "<%" is a delimiter of its own
     } else {
-      other_delimiter |= rest.starts_with("<%") || rest.starts_with("%>");
-      ++at;
+      other_delimiter |= opening || next == '>';
     }
   }
   return other_delimiter;
@@ -146,6 +160,10 @@ void PageScan::Delimiter(std::string_view line, std::size_t at) {
 void PageScan::MergePieces() {
   std::vector<StandInPiece>& pieces = pieces_.pieces;
   pieces.clear();
+  if (shields_found_.empty()) {
+    pieces.swap(delimiters_);
+    return;
+  }
   std::merge(shields_found_.begin(), shields_found_.end(), delimiters_.begin(), delimiters_.end(),
              std::back_inserter(pieces),
              [](const StandInPiece& a, const StandInPiece& b) { return a.at < b.at; });

@@ -39,6 +39,7 @@ class PageScan {
     char string_quote = 0;  // outside tags: the quote that closes the open string
   };
 
+  void ReserveForLongLine(std::string_view line);
   bool FindShields(std::string_view line);
   std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false);
   bool Read(std::string_view line, bool holds_delimiter);

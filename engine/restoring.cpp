@@ -8,8 +8,9 @@ namespace quellin {
 
 namespace {
 
-// Quotes, stand-ins, and an "e" that may start "endif".
-constexpr ByteMarks<3, 2, 2> kSpecial({'"', kShield, kPlainPercent}, {'e', 'E'}, {'n', 'N'});
+// Stand-ins, and an "e" that may start "endif". Quotes matter only where an "endif" stands,
+// so they are counted there instead of stopping the copy at each one.
+constexpr ByteMarks<2, 2, 2> kSpecial({kShield, kPlainPercent}, {'e', 'E'}, {'n', 'N'});
 
 // "endif" in any case, as a word of its own. Lines are whole words' boundaries: a line
 // stands between a line break or indentation and a line break or " end if".
@@ -29,40 +30,57 @@ bool IsEndifAt(std::string_view line, std::size_t at) {
 }  // namespace
 
 void Restoring::Line(std::string_view prefix, std::string_view line) {
+  // Room for the whole line at once: a long line would otherwise grow the result step by step.
+  out_.reserve(out_.size() + prefix.size() + line.size() + 2);
   out_ += prefix;
-  bool quoted = false;
+  quoted_ = false;
+  quotes_counted_ = 0;
   std::size_t at = 0;
   while (at < line.size()) {
     const std::size_t plain = kSpecial.NextIn(line, at);
     out_.append(line, at, plain - at);
     if (plain == line.size()) break;
-    at = Special(line, plain, quoted);
+    at = Special(line, plain);
   }
   out_ += "\r\n";
+  LineDone();
 }
 
 // A verbatim line holds no stand-ins: it leaves as it came.
 void Restoring::VerbatimLine(std::string_view line) {
   out_ += line;
   out_ += "\r\n";
+  LineDone();
 }
 
-std::size_t Restoring::Special(std::string_view line, std::size_t at, bool& quoted) {
+void Restoring::LineDone() {
+  if (sink_ && out_.size() >= piece_size_) {
+    (*sink_)(out_);
+    out_.clear();
+  }
+}
+
+std::size_t Restoring::Special(std::string_view line, std::size_t at) {
   const char c = line[at];
   if (c == kPlainPercent) {
     out_ += '%';
   } else if (c == kShield) {
     out_ += shield_kinds_[next_shield_++] ? "%>" : "<%=";
-  } else if (c == '"') {
-    quoted = !quoted;
-    out_ += c;
-  } else if (!quoted && IsEndifAt(line, at)) {
+  } else if (IsEndifAt(line, at) && !InQuotes(line, at)) {
     out_ += "end if";
     return at + 5;
   } else {
     out_ += c;
   }
   return at + 1;
+}
+
+// Whether line[at] stands inside a string literal: after an odd number of quotes. The count
+// goes on from the place asked last, so a line is counted once however many places it asks.
+bool Restoring::InQuotes(std::string_view line, std::size_t at) {
+  for (std::size_t i = quotes_counted_; i < at; ++i) quoted_ ^= line[i] == '"';
+  quotes_counted_ = at;
+  return quoted_;
 }
 
 }  // namespace quellin

@@ -2,6 +2,7 @@
 // of each line), and every stand-in gives back the text it stood for. Writes the result text.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 
 namespace quellin {
 
+using PieceSink = std::function<void(std::string_view piece)>;
+
 class Restoring : public IndentedLineSink {
  public:
   // shield_kinds grows while the run goes on, true for a closing bracket; a shield's kind is
@@ -17,15 +20,28 @@ class Restoring : public IndentedLineSink {
   Restoring(const std::vector<bool>& shield_kinds, std::string& out)
       : shield_kinds_(shield_kinds), out_(out) {}
 
+  // Hands out to sink and empties it whenever a finished line makes it hold piece_size bytes
+  // or more: a long line then grows no result beyond itself, and the result's memory stays
+  // warm from piece to piece.
+  Restoring(const std::vector<bool>& shield_kinds, std::string& out, const PieceSink& sink,
+            std::size_t piece_size)
+      : shield_kinds_(shield_kinds), out_(out), sink_(&sink), piece_size_(piece_size) {}
+
   void Line(std::string_view prefix, std::string_view line) override;
   void VerbatimLine(std::string_view line) override;
 
  private:
-  std::size_t Special(std::string_view line, std::size_t at, bool& quoted);
+  std::size_t Special(std::string_view line, std::size_t at);
+  bool InQuotes(std::string_view line, std::size_t at);
+  void LineDone();
 
   const std::vector<bool>& shield_kinds_;
   std::size_t next_shield_ = 0;
+  bool quoted_ = false;  // at quotes_counted_ in the line being written
+  std::size_t quotes_counted_ = 0;
   std::string& out_;
+  const PieceSink* sink_ = nullptr;
+  std::size_t piece_size_ = 0;
 };
 
 }  // namespace quellin

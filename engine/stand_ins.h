@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace quellin {
@@ -23,7 +24,7 @@ inline bool IsStandIn(char c) {
 // stays.
 struct StandInPiece {
   const char* at;
-  std::size_t length;    // 3 for "<%=", 2 for a shield's "%>", 1 for a delimiter's "%"
+  std::uint8_t length;   // 3 for "<%=", 2 for a shield's "%>", 1 for a delimiter's "%"
   char stand_in;         // kShield, or "%" for a delimiter
   bool closing = false;  // a shield's "%>"
 };

@@ -232,10 +232,16 @@ std::string KeywordForm(std::string_view line) {
   return out;
 }
 
-std::string_view CodeSignature(std::string_view code, std::string& buffer) {
-  const std::size_t room = 4 * code.size() + 2;
-  if (buffer.size() < room) buffer.resize(std::max(room, 2 * buffer.size()));
-  char* const out = buffer.data();
+char* SignatureBuffer::Room(std::size_t size) {
+  if (size_ < size) {
+    size_ = std::max(size, 2 * size_);
+    bytes_.reset(new char[size_]);  // left uncleared: the signature's writing fills what it needs
+  }
+  return bytes_.get();
+}
+
+std::string_view CodeSignature(std::string_view code, SignatureBuffer& buffer) {
+  char* const out = buffer.Room(4 * code.size() + 2);
   out[0] = kBoundary;
   char* const end = WriteForm(code, true, out + 1);
   *end = kBoundary;
@@ -243,7 +249,7 @@ std::string_view CodeSignature(std::string_view code, std::string& buffer) {
 }
 
 std::string LineSignature(std::string_view line) {
-  std::string buffer;
+  SignatureBuffer buffer;
   return std::string(CodeSignature(line.substr(0, CommentStart(line)), buffer));
 }
 

@@ -1,6 +1,8 @@
 // Case-blind string routines on 8-bit text and the keyword form of a script line.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,8 +42,21 @@ std::string KeywordForm(std::string_view line);
 // KeywordForm with angle brackets and opening parentheses set apart, framed by the boundary
 // mark.
 std::string LineSignature(std::string_view line);
+// Room for signatures that a caller keeps from line to line, to spare an allocation per line.
+// It grows without clearing its bytes: a signature may need four times its code's length, but
+// mostly needs about as much, and a long line should not pay for clearing (and, in fresh memory,
+// first touching) room it never writes.
+class SignatureBuffer {
+ public:
+  char* Room(std::size_t size);
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+};
+
 // The signature of code that has no comment (cut at CommentStart), written into a buffer
-// the caller keeps, to spare an allocation per line; valid until the buffer's next use.
-std::string_view CodeSignature(std::string_view code, std::string& buffer);
+// the caller keeps; valid until the buffer's next use.
+std::string_view CodeSignature(std::string_view code, SignatureBuffer& buffer);
 
 }  // namespace quellin

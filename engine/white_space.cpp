@@ -41,30 +41,49 @@ void EvenOut::Line(std::string_view line) {
     next_.Line(line);  // nothing to change
     return;
   }
-  line_.reserve(line.size());
-  line_.assign(line, 0, plain);
+  changed_ = false;
   bool quoted = false;
   next_piece_ = pieces_.pieces.begin();
   while (plain < line.size()) {
     std::size_t at = Special(line, plain, quoted);
     plain = special.NextIn(line, at);
-    line_.append(line, at, plain - at);
+    Keep(line, at, plain - at);
   }
-  next_.Line(line_);
+  next_.Line(changed_ ? std::string_view(line_) : line);
+}
+
+// Until the first change, the line is its own result and nothing is copied.
+void EvenOut::Keep(std::string_view line, std::size_t at, std::size_t length) {
+  if (changed_) line_.append(line, at, length);
+}
+
+// Writes text for what stands at line[at]: from here on the result differs from the line.
+void EvenOut::Put(std::string_view line, std::size_t at, std::string_view text) {
+  if (!changed_) {
+    line_.reserve(line.size());
+    line_.assign(line, 0, at);
+    changed_ = true;
+  }
+  line_ += text;
 }
 
 // Handles the special byte at line[at]; returns where plain copying goes on.
 std::size_t EvenOut::Special(std::string_view line, std::size_t at, bool& quoted) {
   if (next_piece_ != pieces_.pieces.end() && next_piece_->at == line.data() + at) {
     const StandInPiece& piece = *next_piece_++;
-    line_ += piece.stand_in;
-    if (piece.stand_in == kShield) shield_kinds_.push_back(piece.closing);
+    if (piece.stand_in == kShield) {
+      Put(line, at, std::string_view(&kShield, 1));
+      shield_kinds_.push_back(piece.closing);
+    } else {
+      Keep(line, at, piece.length);  // the "%" of a delimiter that opens or closes script
+    }
     return at + piece.length;
   }
   const char c = line[at];
   if (c == '%' &&
       ((at > 0 && line[at - 1] == '<') || (at + 1 < line.size() && line[at + 1] == '>'))) {
-    line_ += kPlainPercent;  // a delimiter that neither opens nor closes script
+    // A delimiter that neither opens nor closes script.
+    Put(line, at, std::string_view(&kPlainPercent, 1));
     return at + 1;
   }
   if (c == '"') {
@@ -78,22 +97,28 @@ std::size_t EvenOut::Special(std::string_view line, std::size_t at, bool& quoted
       return CollapseMarks(line, at, kUtf8Boundary);
     }
   }
-  line_ += c;
+  Keep(line, at, 1);
   return at + 1;
 }
 
-// A run of blanks and TABs becomes one blank.
+// A run of blanks and TABs becomes one blank. Only a TAB or a blank before more white space
+// gets here, so the line always changes.
 std::size_t EvenOut::CollapseBlanks(std::string_view line, std::size_t at) {
-  line_ += ' ';
+  Put(line, at, " ");
   while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
   return at;
 }
 
 // A run of boundary marks becomes one mark.
 std::size_t EvenOut::CollapseMarks(std::string_view line, std::size_t at, std::string_view mark) {
-  line_ += mark;
-  while (line.substr(at).starts_with(mark)) at += mark.size();
-  return at;
+  std::size_t end = at;
+  while (line.substr(end).starts_with(mark)) end += mark.size();
+  if (end - at == mark.size()) {
+    Keep(line, at, mark.size());
+  } else {
+    Put(line, at, mark);
+  }
+  return end;
 }
 
 }  // namespace quellin

@@ -38,6 +38,8 @@ class EvenOut : public LineSink {
   }
 
  private:
+  void Keep(std::string_view line, std::size_t at, std::size_t length);
+  void Put(std::string_view line, std::size_t at, std::string_view text);
   std::size_t Special(std::string_view line, std::size_t at, bool& quoted);
   std::size_t CollapseBlanks(std::string_view line, std::size_t at);
   std::size_t CollapseMarks(std::string_view line, std::size_t at, std::string_view mark);
@@ -48,7 +50,8 @@ class EvenOut : public LineSink {
   LineSink& next_;
   const ByteMarks<5, 1, 2> (&special_)[2];
   std::vector<StandInPiece>::const_iterator next_piece_;
-  std::string line_;
+  std::string line_;  // the line's result, once it differs from the line
+  bool changed_ = false;
 };
 
 }  // namespace quellin
