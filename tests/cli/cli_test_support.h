@@ -8,6 +8,9 @@
 
 namespace quellin::cli::testing {
 
+// A page whose beautified form differs from it: the in-place modes have work to do.
+inline constexpr char kMessy[] = "<%\nIf a Then\nb = 1\nEnd If\n%>\n";
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
  public:

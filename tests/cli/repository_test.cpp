@@ -23,7 +23,7 @@ using testing::WriteBytes;
 
 namespace fs = std::filesystem;
 
-constexpr char kMessy[] = "<%\nIf a Then\nb = 1\nEnd If\n%>\n";
+using testing::kMessy;
 
 void WriteTree(const TempFolder& folder, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {

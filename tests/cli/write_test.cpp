@@ -20,7 +20,7 @@ using testing::WriteBytes;
 
 namespace fs = std::filesystem;
 
-constexpr char kMessy[] = "<%\nIf a Then\nb = 1\nEnd If\n%>\n";
+using testing::kMessy;
 
 // What --write makes of bytes, as the filter writes it.
 std::string Formatted(const std::string& bytes, const std::vector<std::string>& options = {}) {
