@@ -1,30 +1,30 @@
 #include "output_shields.h"
 
-#include <cstring>
+#include "delimiter_bits.h"
 
 namespace quellin {
 
+// Backward: at each "<%=" the count of free "%>" after it decides.
 ShieldPlanner::ShieldPlanner(std::string_view text) {
   std::size_t free_closings = 0;
-  const char* const begin = text.data();
-  std::size_t end = text.size();
-  while (end > 0) {
-    // Where "%" stand close together, the byte before the last one found is often the next.
-    const void* found = begin[end - 1] == '%' ? begin + end - 1 : memrchr(begin, '%', end);
-    if (found == nullptr) break;
-    const std::size_t at = static_cast<const char*>(found) - begin;
-    const char before = at > 0 ? text[at - 1] : '\0';
+  for (std::size_t at = LastDelimiterPercent(text, text.size()); at < text.size();
+       at = LastDelimiterPercent(text, at)) {
+    const bool opening = at > 0 && text[at - 1] == '<';
     const char after = at + 1 < text.size() ? text[at + 1] : '\0';
-    holds_opening_ |= before == '<';
+    holds_opening_ |= opening;
     if (after == '>') {
       ++free_closings;
-    } else if (before == '<' && after == '=') {
-      const bool shielded = free_closings > 0;
-      if (shielded) --free_closings;
-      opening_shielded_.push_back(shielded);
+    } else if (opening && after == '=') {
+      PushOpening(free_closings > 0);
+      if (free_closings > 0) --free_closings;
     }
-    end = at;
   }
+}
+
+void ShieldPlanner::PushOpening(bool shielded) {
+  if (openings_left_ % 64 == 0) shielded_.push_back(0);
+  shielded_.back() |= std::uint64_t{shielded} << (openings_left_ % 64);
+  ++openings_left_;
 }
 
 }  // namespace quellin

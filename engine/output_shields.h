@@ -2,6 +2,8 @@
 // the stand-in kShield, which no rule matches.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +21,8 @@ class ShieldPlanner {
 
   // Called at every "<%=" in order; true when it is shielded.
   bool TakeOpening() {
-    const bool shielded = opening_shielded_.back();
-    opening_shielded_.pop_back();
+    --openings_left_;
+    const bool shielded = (shielded_[openings_left_ / 64] >> (openings_left_ % 64)) & 1;
     if (shielded) ++open_shields_;
     return shielded;
   }
@@ -33,7 +35,11 @@ class ShieldPlanner {
   }
 
  private:
-  std::vector<bool> opening_shielded_;  // one entry per "<%=", the last one first
+  void PushOpening(bool shielded);
+
+  // One bit per "<%=", the last one first: the scan runs backward and the run forward.
+  std::vector<std::uint64_t> shielded_;
+  std::size_t openings_left_ = 0;
   std::size_t open_shields_ = 0;
   bool holds_opening_ = false;
 };

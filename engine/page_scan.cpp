@@ -1,10 +1,12 @@
 #include "page_scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
 #include "byte_scan.h"
+#include "delimiter_bits.h"
 #include "stand_ins.h"
 #include "white_space.h"
 
@@ -108,8 +110,9 @@ void PageScan::ReserveForLongLine(std::string_view line) {
   constexpr std::size_t kLongLine = 4096;
   if (line.size() < kLongLine) return;
   std::size_t closings = 0;
-  for (std::size_t at = 1; at < line.size(); ++at) {
-    closings += static_cast<std::size_t>(line[at - 1] == '%' && line[at] == '>');
+  for (std::size_t at = 0; at < line.size(); at += kDelimiterBlock) {
+    const std::uint32_t found = DelimiterBitsAt(line, at).closings;
+    if (found != 0) closings += static_cast<std::size_t>(std::popcount(found));
   }
   shields_found_.reserve(2 * closings + 1);
   delimiters_.reserve(2 * closings + 1);
@@ -119,8 +122,8 @@ void PageScan::ReserveForLongLine(std::string_view line) {
 // hold a delimiter that is none of them.
 bool PageScan::FindShields(std::string_view line) {
   bool other_delimiter = false;
-  for (std::size_t at = NextByte(line, 0, '%'); at < line.size();
-       at = NextByte(line, at + 1, '%')) {
+  for (std::size_t at = NextDelimiterPercent(line, 0); at < line.size();
+       at = NextDelimiterPercent(line, at + 1)) {
     const bool opening = at > 0 && line[at - 1] == '<';
     const char next = at + 1 < line.size() ? line[at + 1] : '\0';
     if (opening && next == '=') {
@@ -133,7 +136,7 @@ bool PageScan::FindShields(std::string_view line) {
       shields_found_.push_back({line.data() + at, 2, kShield, true});
       other_delimiter |= opening;  // "<%>": the "<%" is a delimiter of its own
     } else {
-      other_delimiter |= opening || next == '>';
+      other_delimiter = true;
     }
   }
   return other_delimiter;
