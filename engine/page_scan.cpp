@@ -14,8 +14,7 @@ namespace quellin {
 
 namespace {
 
-// "<%" and "%>" (and a few pairs that are neither, which the callers pass over).
-constexpr ByteMarks<0, 2, 2> kDelimiterBytes({}, {'<', '%'}, {'%', '>'});
+constexpr ByteMarks<0, 1, 1> kClosings({}, {'%'}, {'>'});
 // What moves the reading of an HTML line: tag brackets, quotes and "%>".
 constexpr ByteMarks<4, 1, 1> kHtmlBytes({'<', '>', '"', '\''}, {'%'}, {'>'});
 
@@ -186,22 +185,14 @@ bool PageScan::Read(std::string_view line, bool holds_delimiter) {
   return verbatim_line;
 }
 
-// Script runs to the next "%>"; a "<%" on the way is plain text. Returns where HTML goes on.
+// Script runs to the next "%>" that closes no shield. A "<%" on the way is plain text, so
+// the "%" of a "<%>" belongs to that "<%" and closes nothing. Returns where HTML goes on.
 std::size_t PageScan::InScript(std::string_view line, std::size_t at) {
-  for (at = kDelimiterBytes.NextIn(line, at); at < line.size();
-       at = kDelimiterBytes.NextIn(line, at)) {
-    const std::string_view pair = line.substr(at, 2);
-    if (const std::size_t shield = ShieldAt(line, at)) {
-      at += shield;
-    } else if (pair == "%>") {
-      Delimiter(line, at);
-      in_script_ = false;
-      return at + 2;
-    } else if (pair == "<%" && ShieldAt(line, at + 1) == 0) {
-      at += 2;  // plain text
-    } else {
-      ++at;
-    }
+  for (at = kClosings.NextIn(line, at); at < line.size(); at = kClosings.NextIn(line, at + 2)) {
+    if ((at > 0 && line[at - 1] == '<') || ShieldAt(line, at) != 0) continue;
+    Delimiter(line, at);
+    in_script_ = false;
+    return at + 2;
   }
   return line.size();
 }
@@ -241,11 +232,11 @@ std::size_t PageScan::InHtml(std::string_view line, std::size_t at, TagState& ta
   return at + 1;
 }
 
-// The first "%>" at or after `from` that closes no shield.
+// The first "%>" at or after `from` that closes no shield, or line.size().
 std::size_t PageScan::FreeClosing(std::string_view line, std::size_t from) {
-  std::size_t close = line.find("%>", from);
-  while (close != std::string_view::npos && ShieldAt(line, close, true) != 0) {
-    close = line.find("%>", close + 2);
+  std::size_t close = kClosings.NextIn(line, from);
+  while (close < line.size() && ShieldAt(line, close, true) != 0) {
+    close = kClosings.NextIn(line, close + 2);
   }
   return close;
 }
@@ -254,7 +245,7 @@ std::size_t PageScan::FreeClosing(std::string_view line, std::size_t from) {
 // the start of a script block.
 std::size_t PageScan::Opening(std::string_view line, std::size_t at, const TagState& tag) {
   const std::size_t close = FreeClosing(line, at + 2);
-  if ((tag.in_tag || tag.string_quote != 0) && close != std::string_view::npos) {
+  if ((tag.in_tag || tag.string_quote != 0) && close < line.size()) {
     return close + 2;  // inline: its delimiters, and every "<%" inside, are plain text
   }
   Delimiter(line, at + 1);
