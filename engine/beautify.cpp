@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "byte_scan.h"
 #include "delimiter_split.h"
 #include "indentation.h"
+#include "line_scan.h"
 #include "output_shields.h"
 #include "page_scan.h"
 #include "restoring.h"
@@ -18,21 +18,6 @@ namespace {
 
 std::string_view UpToFirstNul(std::string_view text) {
   return text.substr(0, text.find('\0'));
-}
-
-constexpr ByteMarks<2, 0, 0> kLineBreaks({'\r', '\n'}, {}, {});
-
-// Calls take(line) for every line of a text: breaks are CR LF, lone CR or lone LF.
-template <typename Take>
-void ForEachLine(std::string_view text, Take take) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = kLineBreaks.NextIn(text, at);
-    take(text.substr(at, end - at));
-    at = end;
-    if (at < text.size() && text[at] == '\r') ++at;
-    if (at < text.size() && text[at] == '\n') ++at;
-  }
 }
 
 IndentOptions IndentOptionsOf(const BeautifySettings& settings) {
@@ -92,7 +77,10 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   PageScan page(shields, script_throughout, pieces, input_indent, even_out);
   Report(status, "Working: Step 2");
   Report(status, "Working: Step 3");
-  ForEachLine(text, [&](std::string_view line) { page.Line(line); });
+  LineScan lines(text);
+  std::string_view line;
+  bool holds_percent = false;
+  while (lines.Next(line, holds_percent)) page.Line(line, holds_percent);
   if (sink && !result.empty()) (*sink)(result);
   Report(status, "Working: Step 6");
 }

@@ -61,8 +61,11 @@ bool NamesVerbatimTag(std::string_view line) {
   return false;
 }
 
-bool HoldsPercent(std::string_view line) {
-  return std::memchr(line.data(), '%', line.size()) != nullptr;
+// The blanks and TABs a line begins with.
+std::size_t IndentLength(std::string_view line) {
+  std::size_t length = 0;
+  while (length < line.size() && (line[length] == ' ' || line[length] == '\t')) ++length;
+  return length;
 }
 
 }  // namespace
@@ -75,13 +78,13 @@ PageScan::PageScan(ShieldPlanner& shields, bool script_throughout, LinePieces& p
       input_indent_(input_indent),
       next_(next) {}
 
-void PageScan::Line(std::string_view line) {
-  input_indent_ = line.substr(0, std::min(line.find_first_not_of(" \t"), line.size()));
+void PageScan::Line(std::string_view line, bool holds_percent) {
+  input_indent_ = line.substr(0, IndentLength(line));
   // The blanks that the trim takes from either end hold nothing a reading looks at.
-  const std::string_view trimmed = Trim(line);
+  const std::string_view trimmed = Trim(line.substr(input_indent_.size()));
   // Most lines hold no "%", so no shield and no delimiter.
   shields_found_.clear();
-  pieces_.holds_percent = HoldsPercent(trimmed);
+  pieces_.holds_percent = holds_percent;
   if (pieces_.holds_percent) ReserveForLongLine(trimmed);
   const bool holds_delimiter = pieces_.holds_percent && FindShields(trimmed);
   if (script_throughout_) {

@@ -29,7 +29,8 @@ class PageScan {
   PageScan(ShieldPlanner& shields, bool script_throughout, LinePieces& pieces,
            std::string_view& input_indent, LineSink& next);
 
-  void Line(std::string_view line);
+  // holds_percent tells whether the line holds a "%".
+  void Line(std::string_view line, bool holds_percent);
 
  private:
   // Where an attribute value or a quoted string is open on the current line.
