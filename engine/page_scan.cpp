@@ -52,11 +52,13 @@ VerbatimTag VerbatimTagAt(std::string_view line, std::size_t at) {
 constexpr ByteMarks<0, 1, 5> kVerbatimTagStarts({}, {'<'}, {'p', 'P', 't', 'T', '/'});
 
 // Whether a line may open or close a verbatim stretch: most lines name no such tag at all,
-// and then their tags and strings need no reading.
+// and then their tags and strings need no reading. A line holds few "<" as a rule, and one
+// search each finds them; a run of "<" is passed a block at a time.
 bool NamesVerbatimTag(std::string_view line) {
-  for (std::size_t at = kVerbatimTagStarts.NextIn(line, 0); at < line.size();
-       at = kVerbatimTagStarts.NextIn(line, at + 1)) {
+  for (std::size_t at = NextByte(line, 0, '<'); at < line.size();) {
     if (VerbatimTagAt(line, at) != VerbatimTag::None) return true;
+    const bool run = at + 1 < line.size() && line[at + 1] == '<';
+    at = run ? kVerbatimTagStarts.NextIn(line, at + 1) : NextByte(line, at + 1, '<');
   }
   return false;
 }
