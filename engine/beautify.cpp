@@ -72,7 +72,7 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
       sink ? Restoring(shield_kinds, result, *sink, kPieceSize) : Restoring(shield_kinds, result);
   IndentationPass indentation(IndentOptionsOf(settings), settings.keywords, script_throughout,
                               input_indent, restoring);
-  DelimiterSplit split(script_throughout, indentation);
+  DelimiterSplit split(script_throughout, pieces, indentation);
   EvenOut even_out(settings.encoding, pieces, shield_kinds, split);
   PageScan page(shields, script_throughout, pieces, input_indent, even_out);
   Report(status, "Working: Step 2");

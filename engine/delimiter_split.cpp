@@ -10,7 +10,7 @@ namespace quellin {
 // "<%=" and "<%@" keep what follows; every closing is split off, and the "%" of a "<%>" is
 // the opening's.
 void DelimiterSplit::Line(std::string_view line) {
-  if (script_throughout_) {
+  if (script_throughout_ || !pieces_.holds_percent) {
     Emit(line);
     return;
   }

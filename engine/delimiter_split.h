@@ -6,14 +6,16 @@
 #include <string_view>
 
 #include "line_sink.h"
+#include "stand_ins.h"
 
 namespace quellin {
 
 class DelimiterSplit : public LineSink {
  public:
-  // With script_throughout, delimiters are plain text and no line is split.
-  DelimiterSplit(bool script_throughout, LineSink& next)
-      : script_throughout_(script_throughout), next_(next) {}
+  // With script_throughout, delimiters are plain text and no line is split. pieces tells
+  // whether the line holds a "%" at all.
+  DelimiterSplit(bool script_throughout, const LinePieces& pieces, LineSink& next)
+      : script_throughout_(script_throughout), pieces_(pieces), next_(next) {}
 
   void Line(std::string_view line) override;
   void VerbatimLine(std::string_view line, bool script_follows) override;
@@ -22,6 +24,7 @@ class DelimiterSplit : public LineSink {
   void Emit(std::string_view piece);
 
   bool script_throughout_;
+  const LinePieces& pieces_;
   LineSink& next_;
   bool first_ = true;
 };
