@@ -1,6 +1,6 @@
 #include "restoring.h"
 
-#include "byte_scan.h"
+#include "restoring_marks.h"
 #include "stand_ins.h"
 #include "text_primitives.h"
 
@@ -8,20 +8,15 @@ namespace quellin {
 
 namespace {
 
-// Stand-ins, and an "e" that may start "endif". Quotes matter only where an "endif" stands,
-// so they are counted there instead of stopping the copy at each one.
-constexpr ByteMarks<2, 2, 2> kSpecial({kShield, kPlainPercent}, {'e', 'E'}, {'n', 'N'});
+constexpr RestoringMarks kMarks;
+constexpr std::size_t kEndifLength = 5;
 
-// "endif" in any case, as a word of its own. Lines are whole words' boundaries: a line
-// stands between a line break or indentation and a line break or " end if".
-bool IsEndifAt(std::string_view line, std::size_t at) {
-  constexpr std::string_view kEndif = "ENDIF";
-  if (at + kEndif.size() > line.size()) return false;
-  for (std::size_t k = 0; k < kEndif.size(); ++k) {
-    if (UpperByte(static_cast<unsigned char>(line[at + k])) != kEndif[k]) return false;
-  }
+// Whether the bytes at..at+length stand as a word of their own. Lines are whole words'
+// boundaries: a line stands between a line break or indentation and a line break or
+// " end if".
+bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
   const bool word_before = at > 0 && IsWordByte(static_cast<unsigned char>(line[at - 1]));
-  const std::size_t after = at + kEndif.size();
+  const std::size_t after = at + length;
   const bool word_after =
       after < line.size() && IsWordByte(static_cast<unsigned char>(line[after]));
   return !word_before && !word_after;
@@ -37,8 +32,8 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
   quotes_counted_ = 0;
   std::size_t at = 0;
   while (at < line.size()) {
-    const std::size_t plain = kSpecial.NextIn(line, at);
-    out_.append(line, at, plain - at);
+    const std::size_t plain = kMarks.NextIn(line, at);
+    out_.append(line.data() + at, plain - at);
     if (plain == line.size()) break;
     at = Special(line, plain);
   }
@@ -66,9 +61,9 @@ std::size_t Restoring::Special(std::string_view line, std::size_t at) {
     out_ += '%';
   } else if (c == kShield) {
     out_ += shield_kinds_[next_shield_++] ? "%>" : "<%=";
-  } else if (IsEndifAt(line, at) && !InQuotes(line, at)) {
+  } else if (IsWordAt(line, at, kEndifLength) && !InQuotes(line, at)) {
     out_ += "end if";
-    return at + 5;
+    return at + kEndifLength;
   } else {
     out_ += c;
   }

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -19,7 +20,10 @@ class WhiteSpaceMarks {
   // mark_lead and mark_next: the first two bytes of a boundary mark run (the mark twice in a
   // one-byte encoding, the mark's two bytes in UTF-8).
   constexpr WhiteSpaceMarks(char mark_lead, char mark_next)
-      : mark_lead_(mark_lead), mark_next_(mark_next) {}
+      : mark_lead_(mark_lead), mark_next_(mark_next) {
+    for (const char c : {'"', '%', ' ', '\t', mark_lead})
+      looked_at_[static_cast<unsigned char>(c)] = true;
+  }
 
   // The position of the first byte at or after `at` that the stage acts on, or text.size():
   // anywhere, a "%" after "<" or before ">"; outside string literals, a TAB, a blank before
@@ -37,6 +41,7 @@ class WhiteSpaceMarks {
   std::size_t NextInScalar(std::string_view text, std::size_t at, bool& quoted) const {
     for (; at < text.size(); ++at) {
       const char c = text[at];
+      if (!looked_at_[static_cast<unsigned char>(c)]) continue;
       if (c == '"') {
         quoted = !quoted;
         continue;
@@ -54,28 +59,21 @@ class WhiteSpaceMarks {
   std::size_t NextInBlocks(std::string_view text, std::size_t at, bool& quoted) const {
     const char* const data = text.data();
     // A block needs the byte before it and the byte after it.
-    while (at + 17 <= text.size()) {
+    for (; at + 17 <= text.size(); at += 16) {
       const __m128i bytes = Load(data + at);
       const __m128i before = at > 0 ? Load(data + at - 1) : _mm_slli_si128(bytes, 1);
-      const __m128i after = Load(data + at + 1);
-      const unsigned quotes = Mask(Is(bytes, '"'));
-      const unsigned anywhere = Mask(StrayPercents(bytes, before, after));
-      const unsigned outside = Mask(OutsideQuotes(bytes, after));
-      if ((anywhere | outside) != 0) {
-        // Bit i of inside: an odd number of quotes up to byte i, counted with the state the
-        // block starts in; for a byte that is no quote, whether it stands in a literal.
-        const unsigned inside = PrefixParity(quotes) ^ (quoted ? 0xFFFFu : 0u);
-        const unsigned hits = anywhere | (outside & ~inside);
-        if (hits != 0) {
-          const int first = __builtin_ctz(hits);
-          quoted ^= __builtin_parity(quotes & ((1u << first) - 1)) != 0;
-          return at + static_cast<std::size_t>(first);
-        }
+      if (const int hit = FirstHit(bytes, before, Load(data + at + 1), 0xFFFF, quoted); hit >= 0) {
+        return at + static_cast<std::size_t>(hit);
       }
-      quoted ^= __builtin_parity(quotes) != 0;
-      at += 16;
     }
-    return NextInScalar(text, at, quoted);
+    if (at >= text.size() || text.size() < 16) return NextInScalar(text, at, quoted);
+    // The last bytes: the text's last sixteen, of which those before `at` are left out.
+    const std::size_t base = text.size() - 16;
+    const __m128i bytes = Load(data + base);
+    const __m128i before = base > 0 ? Load(data + base - 1) : _mm_slli_si128(bytes, 1);
+    const int hit =
+        FirstHit(bytes, before, _mm_srli_si128(bytes, 1), 0xFFFFu << (at - base), quoted);
+    return hit >= 0 ? base + static_cast<std::size_t>(hit) : text.size();
   }
 #endif
 
@@ -91,6 +89,27 @@ class WhiteSpaceMarks {
 
   static unsigned Mask(__m128i lanes) {
     return static_cast<unsigned>(_mm_movemask_epi8(lanes));
+  }
+
+  // The first of the block's bytes in `lanes` that the stage acts on, or -1; quoted goes on
+  // to that byte, or past the block.
+  int FirstHit(__m128i bytes, __m128i before, __m128i after, unsigned lanes, bool& quoted) const {
+    const unsigned quotes = Mask(Is(bytes, '"')) & lanes;
+    const unsigned anywhere = Mask(StrayPercents(bytes, before, after)) & lanes;
+    const unsigned outside = Mask(OutsideQuotes(bytes, after)) & lanes;
+    if ((anywhere | outside) != 0) {
+      // Bit i of inside: an odd number of quotes up to byte i, counted with the state the
+      // block starts in; for a byte that is no quote, whether it stands in a literal.
+      const unsigned inside = PrefixParity(quotes) ^ (quoted ? 0xFFFFu : 0u);
+      const unsigned hits = anywhere | (outside & ~inside);
+      if (hits != 0) {
+        const int first = __builtin_ctz(hits);
+        quoted ^= __builtin_parity(quotes & ((1u << first) - 1)) != 0;
+        return first;
+      }
+    }
+    quoted ^= __builtin_parity(quotes) != 0;
+    return -1;
   }
 
   static __m128i StrayPercents(__m128i bytes, __m128i before, __m128i after) {
@@ -117,6 +136,7 @@ class WhiteSpaceMarks {
 
   char mark_lead_;
   char mark_next_;
+  std::array<bool, 256> looked_at_{};  // the bytes that may start something to act on
 };
 
 }  // namespace quellin
