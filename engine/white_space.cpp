@@ -10,6 +10,7 @@ namespace quellin {
 namespace {
 
 constexpr std::string_view kUtf8Boundary = "\xC2\xB3";
+constexpr std::size_t kSlack = 16;
 
 std::string_view BoundaryMark(Encoding encoding) {
   return encoding == Encoding::Utf8 ? kUtf8Boundary : std::string_view(&kBoundary, 1);
@@ -30,23 +31,20 @@ EvenOut::EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>&
       shield_kinds_(shield_kinds),
       next_(next) {}
 
-// The pieces cut the line into stretches, each searched for the bytes to act on. A stretch
-// may be searched without the piece after it: no byte before a piece needs the piece's first
-// byte ("<" or "%") to be acted on. Pieces hold no quotes.
+// The line's pieces are met in line order among the places the search finds. No byte before
+// a piece needs the piece's first byte ("<" or "%") to be acted on, and pieces hold no quotes.
 void EvenOut::Line(std::string_view line) {
   line = Trim(line);  // a piece starts with "<" or "%", which stay
   line_ = line;
   written_ = nullptr;
-  bool quoted = false;
+  WhiteSpaceSearch search(marks_, line);
   std::size_t at = 0;
   auto piece = pieces_.pieces.begin();
   while (true) {
     const bool before_piece = piece != pieces_.pieces.end();
     const std::size_t end =
         before_piece ? static_cast<std::size_t>(piece->at - line.data()) : line.size();
-    const std::string_view stretch = line.substr(0, end);
-    for (std::size_t act = marks_.NextIn(stretch, at, quoted); act < end;
-         act = marks_.NextIn(stretch, at, quoted)) {
+    for (std::size_t act = search.Next(at, end); act < end; act = search.Next(at, end)) {
       Keep(at, act - at);
       at = Act(act);
     }
@@ -102,10 +100,16 @@ std::size_t EvenOut::CollapseMarks(std::size_t at) {
   return end;
 }
 
-// Until the first change, the line is its own result and nothing is copied.
+// Until the first change, the line is its own result and nothing is copied. A short stretch
+// is copied as a whole block of kSlack bytes where the line has them: the room has kSlack
+// bytes beyond the line's length for it, and a fixed-size copy needs no library call.
 void EvenOut::Keep(std::size_t at, std::size_t length) {
   if (written_ == nullptr) return;
-  std::memcpy(written_, line_.data() + at, length);
+  if (length <= kSlack && at + kSlack <= line_.size()) {
+    std::memcpy(written_, line_.data() + at, kSlack);
+  } else {
+    std::memcpy(written_, line_.data() + at, length);
+  }
   written_ += length;
 }
 
@@ -113,12 +117,12 @@ void EvenOut::Keep(std::size_t at, std::size_t length) {
 // Whatever stands at line_[at] is at least as long as text.
 void EvenOut::Put(std::size_t at, std::string_view text) {
   if (written_ == nullptr) {
-    if (room_.size() < line_.size()) room_.resize(std::max(line_.size(), 2 * room_.size()));
+    const std::size_t room = line_.size() + kSlack;
+    if (room_.size() < room) room_.resize(std::max(room, 2 * room_.size()));
     std::memcpy(room_.data(), line_.data(), at);
     written_ = room_.data() + at;
   }
-  std::memcpy(written_, text.data(), text.size());
-  written_ += text.size();
+  for (const char c : text) *written_++ = c;
 }
 
 }  // namespace quellin

@@ -52,8 +52,8 @@ class EvenOut : public LineSink {
   LineSink& next_;
   std::string_view line_;  // the line being evened out
   // The line's result, once it differs from the line: written from the start of room_, which
-  // is never shorter than the line (the result is never longer) and keeps its size from line
-  // to line, so that a line costs no clearing of room.
+  // is longer than the line (the result is never longer) and keeps its size from line to
+  // line, so that a line costs no clearing of room.
   std::string room_;
   char* written_ = nullptr;  // the end of the result in room_; null while the line is unchanged
 };

@@ -1,7 +1,8 @@
-// Finding the next byte that evening out white space acts on, with the quote count carried
-// along: quotes only switch the rules on and off, so the search counts them a block at a time
-// instead of stopping at each. With SSE2 sixteen bytes are looked at together; elsewhere, and
-// for a text's last bytes, one byte at a time.
+// Finding the bytes that evening out white space acts on, with the quote count carried along:
+// quotes only switch the rules on and off, so the search counts them a block at a time
+// instead of stopping at each, and a block's places are found together, so that places close
+// together cost no search each. With SSE2 sixteen bytes are looked at together; elsewhere,
+// and on lines shorter than a block, one byte at a time.
 #pragma once
 
 #if defined(__SSE2__)
@@ -9,71 +10,77 @@
 #endif
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace quellin {
 
+// The bytes of a block of up to sixteen, from its first byte: bit i stands for byte i.
+struct WhiteSpaceBlock {
+  std::uint32_t quotes = 0;
+  std::uint32_t anywhere = 0;  // acted on anywhere: a "%" after "<" or before ">"
+  // Acted on outside string literals: a TAB, a blank before a blank or TAB, and the start of
+  // a run of boundary marks.
+  std::uint32_t outside = 0;
+};
+
 class WhiteSpaceMarks {
  public:
+  static constexpr std::size_t kBlock = 16;
+
   // mark_lead and mark_next: the first two bytes of a boundary mark run (the mark twice in a
   // one-byte encoding, the mark's two bytes in UTF-8).
   constexpr WhiteSpaceMarks(char mark_lead, char mark_next)
       : mark_lead_(mark_lead), mark_next_(mark_next) {
-    for (const char c : {'"', '%', ' ', '\t', mark_lead})
+    for (const char c : {'"', '%', ' ', '\t', mark_lead}) {
       looked_at_[static_cast<unsigned char>(c)] = true;
+    }
   }
 
-  // The position of the first byte at or after `at` that the stage acts on, or text.size():
-  // anywhere, a "%" after "<" or before ">"; outside string literals, a TAB, a blank before
-  // a blank or TAB, and the start of a run of boundary marks. quoted holds whether `at` stands
-  // inside a string literal, and is left telling it for the position returned.
-  std::size_t NextIn(std::string_view text, std::size_t at, bool& quoted) const {
+  // The block of text's bytes from `start` (start < text.size()).
+  WhiteSpaceBlock BlockAt(std::string_view text, std::size_t start) const {
 #if defined(__SSE2__)
-    return NextInBlocks(text, at, quoted);
-#else
-    return NextInScalar(text, at, quoted);
+    if (text.size() >= kBlock) return BlockAtInLanes(text, start);
 #endif
+    return BlockAtScalar(text, start);
   }
 
-  // The portable path; the block path must find the same place and quote state.
-  std::size_t NextInScalar(std::string_view text, std::size_t at, bool& quoted) const {
-    for (; at < text.size(); ++at) {
+  // The portable path, one byte at a time; the block path must find the same.
+  WhiteSpaceBlock BlockAtScalar(std::string_view text, std::size_t start) const {
+    WhiteSpaceBlock block;
+    const std::size_t end = start + kBlock < text.size() ? start + kBlock : text.size();
+    for (std::size_t at = start; at < end; ++at) {
       const char c = text[at];
       if (!looked_at_[static_cast<unsigned char>(c)]) continue;
-      if (c == '"') {
-        quoted = !quoted;
-        continue;
-      }
+      const std::uint32_t bit = std::uint32_t{1} << (at - start);
       const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-      if (c == '%' && ((at > 0 && text[at - 1] == '<') || next == '>')) return at;
-      if (quoted) continue;
-      if (c == '\t' || (c == ' ' && (next == ' ' || next == '\t'))) return at;
-      if (c == mark_lead_ && next == mark_next_) return at;
+      if (c == '"') block.quotes |= bit;
+      if (c == '%' && ((at > 0 && text[at - 1] == '<') || next == '>')) block.anywhere |= bit;
+      if (c == '\t' || (c == ' ' && (next == ' ' || next == '\t')) ||
+          (c == mark_lead_ && next == mark_next_)) {
+        block.outside |= bit;
+      }
     }
-    return at;
+    return block;
   }
 
 #if defined(__SSE2__)
-  std::size_t NextInBlocks(std::string_view text, std::size_t at, bool& quoted) const {
+  // Needs a text of at least sixteen bytes: near its end the block is the text's last
+  // sixteen bytes, moved down to start.
+  WhiteSpaceBlock BlockAtInLanes(std::string_view text, std::size_t start) const {
     const char* const data = text.data();
-    // A block needs the byte before it and the byte after it.
-    for (; at + 17 <= text.size(); at += 16) {
-      const __m128i bytes = Load(data + at);
-      const __m128i before = at > 0 ? Load(data + at - 1) : _mm_slli_si128(bytes, 1);
-      if (const int hit = FirstHit(bytes, before, Load(data + at + 1), 0xFFFF, quoted); hit >= 0) {
-        return at + static_cast<std::size_t>(hit);
-      }
+    if (start + kBlock + 1 <= text.size()) {
+      const __m128i bytes = Load(data + start);
+      const __m128i before = start > 0 ? Load(data + start - 1) : _mm_slli_si128(bytes, 1);
+      return Lanes(bytes, before, Load(data + start + 1), 0);
     }
-    if (at >= text.size() || text.size() < 16) return NextInScalar(text, at, quoted);
-    // The last bytes: the text's last sixteen, of which those before `at` are left out.
-    const std::size_t base = text.size() - 16;
+    // No byte follows the last.
+    const std::size_t base = text.size() - kBlock;
     const __m128i bytes = Load(data + base);
     const __m128i before = base > 0 ? Load(data + base - 1) : _mm_slli_si128(bytes, 1);
-    const int hit =
-        FirstHit(bytes, before, _mm_srli_si128(bytes, 1), 0xFFFFu << (at - base), quoted);
-    return hit >= 0 ? base + static_cast<std::size_t>(hit) : text.size();
+    return Lanes(bytes, before, _mm_srli_si128(bytes, 1), start - base);
   }
 #endif
 
@@ -87,56 +94,93 @@ class WhiteSpaceMarks {
     return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
   }
 
-  static unsigned Mask(__m128i lanes) {
-    return static_cast<unsigned>(_mm_movemask_epi8(lanes));
+  static std::uint32_t Mask(__m128i lanes, std::size_t skipped) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes)) >> skipped;
   }
 
-  // The first of the block's bytes in `lanes` that the stage acts on, or -1; quoted goes on
-  // to that byte, or past the block.
-  int FirstHit(__m128i bytes, __m128i before, __m128i after, unsigned lanes, bool& quoted) const {
-    const unsigned quotes = Mask(Is(bytes, '"')) & lanes;
-    const unsigned anywhere = Mask(StrayPercents(bytes, before, after)) & lanes;
-    const unsigned outside = Mask(OutsideQuotes(bytes, after)) & lanes;
-    if ((anywhere | outside) != 0) {
-      // Bit i of inside: an odd number of quotes up to byte i, counted with the state the
-      // block starts in; for a byte that is no quote, whether it stands in a literal.
-      const unsigned inside = PrefixParity(quotes) ^ (quoted ? 0xFFFFu : 0u);
-      const unsigned hits = anywhere | (outside & ~inside);
-      if (hits != 0) {
-        const int first = __builtin_ctz(hits);
-        quoted ^= __builtin_parity(quotes & ((1u << first) - 1)) != 0;
-        return first;
-      }
-    }
-    quoted ^= __builtin_parity(quotes) != 0;
-    return -1;
-  }
-
-  static __m128i StrayPercents(__m128i bytes, __m128i before, __m128i after) {
-    return _mm_and_si128(Is(bytes, '%'), _mm_or_si128(Is(before, '<'), Is(after, '>')));
-  }
-
-  __m128i OutsideQuotes(__m128i bytes, __m128i after) const {
+  WhiteSpaceBlock Lanes(__m128i bytes, __m128i before, __m128i after, std::size_t skipped) const {
+    const __m128i percents =
+        _mm_and_si128(Is(bytes, '%'), _mm_or_si128(Is(before, '<'), Is(after, '>')));
     const __m128i blank_after = _mm_or_si128(Is(after, ' '), Is(after, '\t'));
     const __m128i blanks =
         _mm_or_si128(Is(bytes, '\t'), _mm_and_si128(Is(bytes, ' '), blank_after));
     const __m128i marks = _mm_and_si128(Is(bytes, mark_lead_), Is(after, mark_next_));
-    return _mm_or_si128(blanks, marks);
-  }
-
-  // Bit i of the result: the parity of bits 0..i of bits.
-  static unsigned PrefixParity(unsigned bits) {
-    bits ^= bits << 1;
-    bits ^= bits << 2;
-    bits ^= bits << 4;
-    bits ^= bits << 8;
-    return bits & 0xFFFFu;
+    return {Mask(Is(bytes, '"'), skipped), Mask(percents, skipped),
+            Mask(_mm_or_si128(blanks, marks), skipped)};
   }
 #endif
 
   char mark_lead_;
   char mark_next_;
   std::array<bool, 256> looked_at_{};  // the bytes that may start something to act on
+};
+
+// The search through one line, block after block.
+class WhiteSpaceSearch {
+ public:
+  WhiteSpaceSearch(const WhiteSpaceMarks& marks, std::string_view line)
+      : marks_(marks), line_(line) {}
+
+  // The first position at or after `at` that the stage acts on, or limit when none comes
+  // before it. Calls come in line order, and the bytes passed over between them were acted
+  // on (or were pieces): they hold no quote.
+  std::size_t Next(std::size_t at, std::size_t limit) {
+    while (true) {
+      if (at < end_) {
+        const std::uint32_t ahead = hits_ >> (at - start_);
+        if (ahead != 0) {
+          const std::size_t hit = at + static_cast<std::size_t>(std::countr_zero(ahead));
+          return hit < limit ? hit : limit;
+        }
+      }
+      if (end_ >= limit) return limit;
+      if (at < end_) at = end_;  // nothing to act on before it
+      Load(at);
+    }
+  }
+
+ private:
+  void Load(std::size_t start) {
+    if (quotes_ != 0) quoted_ ^= Parity(quotes_);
+    const WhiteSpaceBlock block = marks_.BlockAt(line_, start);
+    start_ = start;
+    end_ = start + WhiteSpaceMarks::kBlock < line_.size() ? start + WhiteSpaceMarks::kBlock
+                                                          : line_.size();
+    quotes_ = block.quotes;
+    hits_ = block.anywhere;
+    if (block.outside != 0) {
+      // Bit i of inside: an odd number of quotes up to byte i; for a byte that is no quote,
+      // whether it stands in a literal.
+      const std::uint32_t inside = PrefixParity(quotes_) ^ (quoted_ ? 0xFFFFu : 0u);
+      hits_ |= block.outside & ~inside;
+    }
+  }
+
+  static std::uint32_t PrefixParity(std::uint32_t bits) {
+    bits ^= bits << 1;
+    bits ^= bits << 2;
+    bits ^= bits << 4;
+    bits ^= bits << 8;
+    return bits & 0xFFFFu;
+  }
+
+  static bool Parity(std::uint32_t bits) {
+#if defined(__GNUC__)
+    return __builtin_parity(bits) != 0;
+#else
+    return (std::popcount(bits) & 1) != 0;
+#endif
+  }
+
+  const WhiteSpaceMarks& marks_;
+  std::string_view line_;
+  // The block searched last: its bytes from start_ to end_, its quotes, and its bytes to act
+  // on; quoted_ tells whether its first byte stands in a string literal.
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+  std::uint32_t quotes_ = 0;
+  std::uint32_t hits_ = 0;
+  bool quoted_ = false;
 };
 
 }  // namespace quellin
