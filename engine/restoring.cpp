@@ -25,20 +25,39 @@ bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
 }  // namespace
 
 void Restoring::Line(std::string_view prefix, std::string_view line) {
-  // Room for the whole line at once: a long line would otherwise grow the result step by step.
-  out_.reserve(out_.size() + prefix.size() + line.size() + 2);
-  out_ += prefix;
+  const std::size_t first = kMarks.NextIn(line, 0);
+  if (first == line.size()) {
+    // Most lines hold nothing to restore.
+    out_.append(prefix.data(), prefix.size()).append(line.data(), line.size());
+  } else {
+    // Room for the whole line at once: a long line would otherwise grow the result step by
+    // step.
+    out_.reserve(out_.size() + prefix.size() + line.size() + 2);
+    out_.append(prefix.data(), prefix.size());
+    Restore(line, first);
+  }
+  out_.push_back('\r');
+  out_.push_back('\n');
+  LineDone();
+}
+
+// Writes the line with its stand-ins and "endif"s restored, from the first place to restore.
+void Restoring::Restore(std::string_view line, std::size_t first) {
   quoted_ = false;
   quotes_counted_ = 0;
   std::size_t at = 0;
-  while (at < line.size()) {
-    const std::size_t plain = kMarks.NextIn(line, at);
-    out_.append(line.data() + at, plain - at);
-    if (plain == line.size()) break;
-    at = Special(line, plain);
+  for (std::size_t place = first; place < line.size(); place = kMarks.NextIn(line, at)) {
+    if (line[place] == kPlainPercent) {
+      // As long as the "%" it stands for: copied with the bytes before it, then put back.
+      out_.append(line.data() + at, place + 1 - at);
+      out_.back() = '%';
+      at = place + 1;
+    } else {
+      out_.append(line.data() + at, place - at);
+      at = Special(line, place);
+    }
   }
-  out_ += "\r\n";
-  LineDone();
+  out_.append(line.data() + at, line.size() - at);
 }
 
 // A verbatim line holds no stand-ins: it leaves as it came.
@@ -55,11 +74,10 @@ void Restoring::LineDone() {
   }
 }
 
+// A shield's bracket, or an "e" that may start "endif"; returns where the copy goes on.
 std::size_t Restoring::Special(std::string_view line, std::size_t at) {
   const char c = line[at];
-  if (c == kPlainPercent) {
-    out_ += '%';
-  } else if (c == kShield) {
+  if (c == kShield) {
     out_ += shield_kinds_[next_shield_++] ? "%>" : "<%=";
   } else if (IsWordAt(line, at, kEndifLength) && !InQuotes(line, at)) {
     out_ += "end if";

@@ -31,6 +31,7 @@ class Restoring : public IndentedLineSink {
   void VerbatimLine(std::string_view line) override;
 
  private:
+  void Restore(std::string_view line, std::size_t first);
   std::size_t Special(std::string_view line, std::size_t at);
   bool InQuotes(std::string_view line, std::size_t at);
   void LineDone();

@@ -37,6 +37,8 @@ class WhiteSpaceMarks {
     for (const char c : {'"', '%', ' ', '\t', mark_lead}) {
       looked_at_[static_cast<unsigned char>(c)] = true;
     }
+    mark_leads_.fill(mark_lead);
+    mark_nexts_.fill(mark_next);
   }
 
   // The block of text's bytes from `start` (start < text.size()).
@@ -90,6 +92,10 @@ class WhiteSpaceMarks {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   }
 
+  static __m128i LoadAligned(const std::array<char, kBlock>& bytes) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+  }
+
   static __m128i Is(__m128i bytes, char c) {
     return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
   }
@@ -104,7 +110,8 @@ class WhiteSpaceMarks {
     const __m128i blank_after = _mm_or_si128(Is(after, ' '), Is(after, '\t'));
     const __m128i blanks =
         _mm_or_si128(Is(bytes, '\t'), _mm_and_si128(Is(bytes, ' '), blank_after));
-    const __m128i marks = _mm_and_si128(Is(bytes, mark_lead_), Is(after, mark_next_));
+    const __m128i marks = _mm_and_si128(_mm_cmpeq_epi8(bytes, LoadAligned(mark_leads_)),
+                                        _mm_cmpeq_epi8(after, LoadAligned(mark_nexts_)));
     return {Mask(Is(bytes, '"'), skipped), Mask(percents, skipped),
             Mask(_mm_or_si128(blanks, marks), skipped)};
   }
@@ -112,6 +119,9 @@ class WhiteSpaceMarks {
 
   char mark_lead_;
   char mark_next_;
+  // The same, a block wide: ready to compare with, as a constant would be.
+  alignas(16) std::array<char, kBlock> mark_leads_{};
+  alignas(16) std::array<char, kBlock> mark_nexts_{};
   std::array<bool, 256> looked_at_{};  // the bytes that may start something to act on
 };
 
