@@ -1,5 +1,7 @@
 #include "restoring.h"
 
+#include <algorithm>
+
 #include "restoring_marks.h"
 #include "stand_ins.h"
 #include "text_primitives.h"
@@ -25,39 +27,40 @@ bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
 }  // namespace
 
 void Restoring::Line(std::string_view prefix, std::string_view line) {
-  const std::size_t first = kMarks.NextIn(line, 0);
+  bool percent = false;
+  const std::size_t first = kMarks.NextIn(line, 0, percent);
   if (first == line.size()) {
-    // Most lines hold nothing to restore.
-    out_.append(prefix.data(), prefix.size()).append(line.data(), line.size());
+    // Most lines hold nothing to restore, or only plain delimiters.
+    out_.append(prefix.data(), prefix.size());
+    Copy(line, percent);
   } else {
     // Room for the whole line at once: a long line would otherwise grow the result step by
     // step.
     out_.reserve(out_.size() + prefix.size() + line.size() + 2);
     out_.append(prefix.data(), prefix.size());
-    Restore(line, first);
+    Restore(line, first, percent);
   }
   out_.push_back('\r');
   out_.push_back('\n');
   LineDone();
 }
 
-// Writes the line with its stand-ins and "endif"s restored, from the first place to restore.
-void Restoring::Restore(std::string_view line, std::size_t first) {
+// Writes the line with its stand-ins and "endif"s restored, from the first place to restore
+// but for plain delimiters.
+void Restoring::Restore(std::string_view line, std::size_t first, bool percent) {
   quoted_ = false;
   quotes_counted_ = 0;
   std::size_t at = 0;
-  for (std::size_t place = first; place < line.size(); place = kMarks.NextIn(line, at)) {
-    if (line[place] == kPlainPercent) {
-      // As long as the "%" it stands for: copied with the bytes before it, then put back.
-      out_.append(line.data() + at, place + 1 - at);
-      out_.back() = '%';
-      at = place + 1;
-    } else {
-      out_.append(line.data() + at, place - at);
-      at = Special(line, place);
-    }
+  for (std::size_t place = first;; place = kMarks.NextIn(line, at, percent)) {
+    Copy(line.substr(at, place - at), percent);
+    if (place == line.size()) return;
+    at = Special(line, place);
   }
-  out_.append(line.data() + at, line.size() - at);
+}
+
+// Gives the plain delimiters among the last `length` bytes written their "%" back.
+void Restoring::PutBackPercents(std::size_t length) {
+  std::replace(out_.end() - static_cast<std::ptrdiff_t>(length), out_.end(), kPlainPercent, '%');
 }
 
 // A verbatim line holds no stand-ins: it leaves as it came.

@@ -24,43 +24,46 @@ class RestoringMarks {
     }
   }
 
-  // The position of the first stand-in or "endif" at or after `at`, or text.size().
-  std::size_t NextIn(std::string_view text, std::size_t at) const {
+  // The position of the first shield stand-in or "endif" at or after `at`, or text.size().
+  // A plain delimiter's stand-in is as long as the "%" it stands for, so that the search goes
+  // on past it and only sets percent: always when one stands before the place returned, and
+  // perhaps for one that stands a few bytes after it.
+  std::size_t NextIn(std::string_view text, std::size_t at, bool& percent) const {
 #if defined(__SSE2__)
-    return NextInBlocks(text, at);
+    return NextInBlocks(text, at, percent);
 #else
-    return NextInScalar(text, at);
+    return NextInScalar(text, at, percent);
 #endif
   }
 
-  // The portable path; the block path must find the same.
-  std::size_t NextInScalar(std::string_view text, std::size_t at) const {
-    return NextInScalar(text, at, text.size());
+  // The portable path; the block path must find the same place.
+  std::size_t NextInScalar(std::string_view text, std::size_t at, bool& percent) const {
+    return NextInScalar(text, at, text.size(), percent);
   }
 
 #if defined(__SSE2__)
-  std::size_t NextInBlocks(std::string_view text, std::size_t at) const {
+  std::size_t NextInBlocks(std::string_view text, std::size_t at, bool& percent) const {
     const char* const data = text.data();
     // A block needs the four bytes after it, for an "endif" that starts in its last byte.
     for (; at + 16 + kAfter <= text.size(); at += 16) {
       const __m128i bytes = Load(data + at);
       const unsigned hits = Hits(bytes, Load(data + at + 1), Load(data + at + 2),
-                                 Load(data + at + 3), Load(data + at + 4));
+                                 Load(data + at + 3), Load(data + at + 4), 0xFFFF, percent);
       if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(hits));
     }
-    if (at >= text.size() || text.size() < 16) return NextInScalar(text, at);
+    if (at >= text.size() || text.size() < 16) return NextInScalar(text, at, percent);
     // The last bytes: the text's last sixteen, of which those before `at` are left out; no
     // byte follows them. Up to three bytes before them are left from the blocks.
     const std::size_t base = text.size() - 16;
     if (at < base) {
-      const std::size_t found = NextInScalar(text, at, base);
+      const std::size_t found = NextInScalar(text, at, base, percent);
       if (found < base) return found;
       at = base;
     }
     const __m128i bytes = Load(data + base);
-    const unsigned hits = Hits(bytes, _mm_srli_si128(bytes, 1), _mm_srli_si128(bytes, 2),
-                               _mm_srli_si128(bytes, 3), _mm_srli_si128(bytes, 4)) &
-                          (0xFFFFu << (at - base));
+    const unsigned hits =
+        Hits(bytes, _mm_srli_si128(bytes, 1), _mm_srli_si128(bytes, 2), _mm_srli_si128(bytes, 3),
+             _mm_srli_si128(bytes, 4), 0xFFFFu << (at - base), percent);
     return hits != 0 ? base + static_cast<std::size_t>(__builtin_ctz(hits)) : text.size();
   }
 #endif
@@ -69,11 +72,16 @@ class RestoringMarks {
   static constexpr std::size_t kAfter = 4;  // the bytes of "endif" after its "e"
 
   // The first place in text[at, end) to act on, or end; an "endif" may run past end.
-  std::size_t NextInScalar(std::string_view text, std::size_t at, std::size_t end) const {
+  std::size_t NextInScalar(std::string_view text, std::size_t at, std::size_t end,
+                           bool& percent) const {
     for (; at < end; ++at) {
       const char c = text[at];
       if (!looked_at_[static_cast<unsigned char>(c)]) continue;
-      if (IsStandIn(c) || IsEndifAt(text, at)) return at;
+      if (c == kPlainPercent) {
+        percent = true;
+      } else if (c == kShield || IsEndifAt(text, at)) {
+        return at;
+      }
     }
     return end;
   }
@@ -100,13 +108,17 @@ class RestoringMarks {
     return _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8(c));
   }
 
-  static unsigned Hits(__m128i e, __m128i n, __m128i d, __m128i i, __m128i f) {
+  // The block's places to act on, among the lanes asked for; sets percent when the lanes
+  // hold a plain delimiter's stand-in.
+  static unsigned Hits(__m128i e, __m128i n, __m128i d, __m128i i, __m128i f, unsigned lanes,
+                       bool& percent) {
     const __m128i word = _mm_and_si128(
         _mm_and_si128(IsLetter(e, 'e'), IsLetter(n, 'n')),
         _mm_and_si128(_mm_and_si128(IsLetter(d, 'd'), IsLetter(i, 'i')), IsLetter(f, 'f')));
-    const __m128i stand_ins = _mm_or_si128(_mm_cmpeq_epi8(e, _mm_set1_epi8(kShield)),
-                                           _mm_cmpeq_epi8(e, _mm_set1_epi8(kPlainPercent)));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(word, stand_ins)));
+    const __m128i shields = _mm_cmpeq_epi8(e, _mm_set1_epi8(kShield));
+    const __m128i percents = _mm_cmpeq_epi8(e, _mm_set1_epi8(kPlainPercent));
+    percent |= (static_cast<unsigned>(_mm_movemask_epi8(percents)) & lanes) != 0;
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(word, shields))) & lanes;
   }
 #endif
 

@@ -60,7 +60,7 @@ void EvenOut::Line(std::string_view line) {
 std::size_t EvenOut::Piece(const StandInPiece& piece) {
   const std::size_t at = piece.at - line_.data();
   if (piece.stand_in == kShield) {
-    Put(at, std::string_view(&kShield, 1));
+    Put(at, kShield);
     shield_kinds_.push_back(piece.closing);
   } else {
     Keep(at, piece.length);
@@ -73,7 +73,7 @@ std::size_t EvenOut::Act(std::size_t at) {
   const char c = line_[at];
   if (c == '%') {
     // A delimiter that neither opens nor closes script.
-    Put(at, std::string_view(&kPlainPercent, 1));
+    Put(at, kPlainPercent);
     return at + 1;
   }
   if (c == ' ' || c == '\t') return CollapseBlanks(at);
@@ -83,7 +83,7 @@ std::size_t EvenOut::Act(std::size_t at) {
 // A run of blanks and TABs becomes one blank. Only a TAB or a blank before more white space
 // gets here, so the line always changes.
 std::size_t EvenOut::CollapseBlanks(std::size_t at) {
-  Put(at, " ");
+  Put(at, ' ');
   while (at < line_.size() && (line_[at] == ' ' || line_[at] == '\t')) ++at;
   return at;
 }
@@ -113,16 +113,24 @@ void EvenOut::Keep(std::size_t at, std::size_t length) {
   written_ += length;
 }
 
-// Writes text for what stands at line_[at]: from here on the result differs from the line.
-// Whatever stands at line_[at] is at least as long as text.
+// Writes c for what stands at line_[at]: from here on the result differs from the line.
+void EvenOut::Put(std::size_t at, char c) {
+  if (written_ == nullptr) StartWriting(at);
+  *written_++ = c;
+}
+
+// Writes text for what stands at line_[at], which is at least as long.
 void EvenOut::Put(std::size_t at, std::string_view text) {
-  if (written_ == nullptr) {
-    const std::size_t room = line_.size() + kSlack;
-    if (room_.size() < room) room_.resize(std::max(room, 2 * room_.size()));
-    std::memcpy(room_.data(), line_.data(), at);
-    written_ = room_.data() + at;
-  }
+  if (written_ == nullptr) StartWriting(at);
   for (const char c : text) *written_++ = c;
+}
+
+// The line's first change is at line_[at]: the bytes before it are the result so far.
+void EvenOut::StartWriting(std::size_t at) {
+  const std::size_t room = line_.size() + kSlack;
+  if (room_.size() < room) room_.resize(std::max(room, 2 * room_.size()));
+  std::memcpy(room_.data(), line_.data(), at);
+  written_ = room_.data() + at;
 }
 
 }  // namespace quellin

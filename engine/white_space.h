@@ -43,7 +43,9 @@ class EvenOut : public LineSink {
   std::size_t CollapseBlanks(std::size_t at);
   std::size_t CollapseMarks(std::size_t at);
   void Keep(std::size_t at, std::size_t length);
+  void Put(std::size_t at, char c);
   void Put(std::size_t at, std::string_view text);
+  void StartWriting(std::size_t at);
 
   std::string_view mark_;
   WhiteSpaceMarks marks_;

@@ -143,7 +143,7 @@ class WhiteSpaceSearch {
           return hit < limit ? hit : limit;
         }
       }
-      if (end_ >= limit) return limit;
+      if (end_ >= limit || at >= limit) return limit;
       if (at < end_) at = end_;  // nothing to act on before it
       Load(at);
     }
