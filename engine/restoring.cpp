@@ -29,25 +29,21 @@ bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
 void Restoring::Line(std::string_view prefix, std::string_view line) {
   bool percent = false;
   const std::size_t first = kMarks.NextIn(line, 0, percent);
+  out_.append(prefix.data(), prefix.size());
   if (first == line.size()) {
-    // Most lines hold nothing to restore, or only plain delimiters.
-    out_.append(prefix.data(), prefix.size());
-    Copy(line, percent);
+    Copy(line, percent);  // most lines hold nothing to restore, or only plain delimiters
   } else {
-    // Room for the whole line at once: a long line would otherwise grow the result step by
-    // step.
-    out_.reserve(out_.size() + prefix.size() + line.size() + 2);
-    out_.append(prefix.data(), prefix.size());
     Restore(line, first, percent);
   }
-  out_.push_back('\r');
-  out_.push_back('\n');
+  out_.append("\r\n", 2);
   LineDone();
 }
 
 // Writes the line with its stand-ins and "endif"s restored, from the first place to restore
 // but for plain delimiters.
 void Restoring::Restore(std::string_view line, std::size_t first, bool percent) {
+  // Room for the whole line at once: a long line would otherwise grow the result step by step.
+  out_.reserve(out_.size() + line.size() + 2);
   quoted_ = false;
   quotes_counted_ = 0;
   std::size_t at = 0;
