@@ -100,11 +100,10 @@ std::size_t EvenOut::CollapseMarks(std::size_t at) {
   return end;
 }
 
-// Until the first change, the line is its own result and nothing is copied. A short stretch
-// is copied as a whole block of kSlack bytes where the line has them: the room has kSlack
-// bytes beyond the line's length for it, and a fixed-size copy needs no library call.
-void EvenOut::Keep(std::size_t at, std::size_t length) {
-  if (written_ == nullptr) return;
+// A short stretch is copied as a whole block of kSlack bytes where the line has them: the
+// room has kSlack bytes beyond the line's length for it, and a fixed-size copy needs no
+// library call.
+void EvenOut::Copy(std::size_t at, std::size_t length) {
   if (length <= kSlack && at + kSlack <= line_.size()) {
     std::memcpy(written_, line_.data() + at, kSlack);
   } else {

@@ -42,7 +42,11 @@ class EvenOut : public LineSink {
   std::size_t Act(std::size_t at);
   std::size_t CollapseBlanks(std::size_t at);
   std::size_t CollapseMarks(std::size_t at);
-  void Keep(std::size_t at, std::size_t length);
+  // Until the first change, the line is its own result and nothing is copied.
+  void Keep(std::size_t at, std::size_t length) {
+    if (written_ != nullptr) Copy(at, length);
+  }
+  void Copy(std::size_t at, std::size_t length);
   void Put(std::size_t at, char c);
   void Put(std::size_t at, std::string_view text);
   void StartWriting(std::size_t at);
