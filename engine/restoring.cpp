@@ -1,6 +1,8 @@
 #include "restoring.h"
 
-#include "byte_scan.h"
+#include <algorithm>
+
+#include "restoring_marks.h"
 #include "stand_ins.h"
 #include "text_primitives.h"
 
@@ -8,20 +10,15 @@ namespace quellin {
 
 namespace {
 
-// Stand-ins, and an "e" that may start "endif". Quotes matter only where an "endif" stands,
-// so they are counted there instead of stopping the copy at each one.
-constexpr ByteMarks<2, 2, 2> kSpecial({kShield, kPlainPercent}, {'e', 'E'}, {'n', 'N'});
+constexpr RestoringMarks kMarks;
+constexpr std::size_t kEndifLength = 5;
 
-// "endif" in any case, as a word of its own. Lines are whole words' boundaries: a line
-// stands between a line break or indentation and a line break or " end if".
-bool IsEndifAt(std::string_view line, std::size_t at) {
-  constexpr std::string_view kEndif = "ENDIF";
-  if (at + kEndif.size() > line.size()) return false;
-  for (std::size_t k = 0; k < kEndif.size(); ++k) {
-    if (UpperByte(static_cast<unsigned char>(line[at + k])) != kEndif[k]) return false;
-  }
+// Whether the bytes at..at+length stand as a word of their own. Lines are whole words'
+// boundaries: a line stands between a line break or indentation and a line break or
+// " end if".
+bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
   const bool word_before = at > 0 && IsWordByte(static_cast<unsigned char>(line[at - 1]));
-  const std::size_t after = at + kEndif.size();
+  const std::size_t after = at + length;
   const bool word_after =
       after < line.size() && IsWordByte(static_cast<unsigned char>(line[after]));
   return !word_before && !word_after;
@@ -30,20 +27,36 @@ bool IsEndifAt(std::string_view line, std::size_t at) {
 }  // namespace
 
 void Restoring::Line(std::string_view prefix, std::string_view line) {
+  bool percent = false;
+  const std::size_t first = kMarks.NextIn(line, 0, percent);
+  out_.append(prefix.data(), prefix.size());
+  if (first == line.size()) {
+    Copy(line, percent);  // most lines hold nothing to restore, or only plain delimiters
+  } else {
+    Restore(line, first, percent);
+  }
+  out_.append("\r\n", 2);
+  LineDone();
+}
+
+// Writes the line with its stand-ins and "endif"s restored, from the first place to restore
+// but for plain delimiters.
+void Restoring::Restore(std::string_view line, std::size_t first, bool percent) {
   // Room for the whole line at once: a long line would otherwise grow the result step by step.
-  out_.reserve(out_.size() + prefix.size() + line.size() + 2);
-  out_ += prefix;
+  out_.reserve(out_.size() + line.size() + 2);
   quoted_ = false;
   quotes_counted_ = 0;
   std::size_t at = 0;
-  while (at < line.size()) {
-    const std::size_t plain = kSpecial.NextIn(line, at);
-    out_.append(line, at, plain - at);
-    if (plain == line.size()) break;
-    at = Special(line, plain);
+  for (std::size_t place = first;; place = kMarks.NextIn(line, at, percent)) {
+    Copy(line.substr(at, place - at), percent);
+    if (place == line.size()) return;
+    at = Special(line, place);
   }
-  out_ += "\r\n";
-  LineDone();
+}
+
+// Gives the plain delimiters among the last `length` bytes written their "%" back.
+void Restoring::PutBackPercents(std::size_t length) {
+  std::replace(out_.end() - static_cast<std::ptrdiff_t>(length), out_.end(), kPlainPercent, '%');
 }
 
 // A verbatim line holds no stand-ins: it leaves as it came.
@@ -60,15 +73,14 @@ void Restoring::LineDone() {
   }
 }
 
+// A shield's bracket, or an "e" that may start "endif"; returns where the copy goes on.
 std::size_t Restoring::Special(std::string_view line, std::size_t at) {
   const char c = line[at];
-  if (c == kPlainPercent) {
-    out_ += '%';
-  } else if (c == kShield) {
+  if (c == kShield) {
     out_ += shield_kinds_[next_shield_++] ? "%>" : "<%=";
-  } else if (IsEndifAt(line, at) && !InQuotes(line, at)) {
+  } else if (IsWordAt(line, at, kEndifLength) && !InQuotes(line, at)) {
     out_ += "end if";
-    return at + 5;
+    return at + kEndifLength;
   } else {
     out_ += c;
   }

@@ -31,6 +31,17 @@ class Restoring : public IndentedLineSink {
   void VerbatimLine(std::string_view line) override;
 
  private:
+  void Restore(std::string_view line, std::size_t first, bool percent);
+  // Writes bytes; percent tells whether they may hold plain delimiters, which get their "%"
+  // back.
+  void Copy(std::string_view bytes, bool& percent) {
+    out_.append(bytes.data(), bytes.size());
+    if (percent) {
+      PutBackPercents(bytes.size());
+      percent = false;
+    }
+  }
+  void PutBackPercents(std::size_t length);
   std::size_t Special(std::string_view line, std::size_t at);
   bool InQuotes(std::string_view line, std::size_t at);
   void LineDone();

@@ -1,6 +1,8 @@
 #include "white_space.h"
 
-#include "byte_scan.h"
+#include <algorithm>
+#include <cstring>
+
 #include "text_primitives.h"
 
 namespace quellin {
@@ -8,117 +10,126 @@ namespace quellin {
 namespace {
 
 constexpr std::string_view kUtf8Boundary = "\xC2\xB3";
+constexpr std::size_t kSlack = 16;
 
-// Where something may happen: quotes, TABs, a blank before more white space, boundary marks,
-// and, on a line with a "%", the bytes a shield or delimiter starts with.
-constexpr ByteMarks<5, 1, 2> SpecialBytes(char boundary_lead, bool percent) {
-  const char opening = percent ? '<' : '"';
-  const char closing = percent ? '%' : '"';
-  return ByteMarks<5, 1, 2>({'"', '\t', boundary_lead, opening, closing}, {' '}, {' ', '\t'});
+std::string_view BoundaryMark(Encoding encoding) {
+  return encoding == Encoding::Utf8 ? kUtf8Boundary : std::string_view(&kBoundary, 1);
 }
 
-// By encoding, then by whether the line holds a "%".
-constexpr ByteMarks<5, 1, 2> kSpecial[2][2] = {
-    {SpecialBytes('\xB3', false), SpecialBytes('\xB3', true)},
-    {SpecialBytes('\xC2', false), SpecialBytes('\xC2', true)},
-};
+// A run of marks starts with the mark's first two bytes: the mark twice when it is one byte.
+WhiteSpaceMarks MarksFor(std::string_view mark) {
+  return WhiteSpaceMarks(mark[0], mark.size() > 1 ? mark[1] : mark[0]);
+}
 
 }  // namespace
 
 EvenOut::EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>& shield_kinds,
                  LineSink& next)
-    : encoding_(encoding),
+    : mark_(BoundaryMark(encoding)),
+      marks_(MarksFor(mark_)),
       pieces_(pieces),
       shield_kinds_(shield_kinds),
-      next_(next),
-      special_(kSpecial[encoding == Encoding::Utf8]) {}
+      next_(next) {}
 
+// The line's pieces are met in line order among the places the search finds. No byte before
+// a piece needs the piece's first byte ("<" or "%") to be acted on, and pieces hold no quotes.
 void EvenOut::Line(std::string_view line) {
   line = Trim(line);  // a piece starts with "<" or "%", which stay
-  const ByteMarks<5, 1, 2>& special = special_[pieces_.holds_percent];
-  std::size_t plain = special.NextIn(line, 0);
-  if (plain == line.size()) {
-    next_.Line(line);  // nothing to change
-    return;
-  }
-  changed_ = false;
-  bool quoted = false;
-  next_piece_ = pieces_.pieces.begin();
-  while (plain < line.size()) {
-    std::size_t at = Special(line, plain, quoted);
-    plain = special.NextIn(line, at);
-    Keep(line, at, plain - at);
-  }
-  next_.Line(changed_ ? std::string_view(line_) : line);
-}
-
-// Until the first change, the line is its own result and nothing is copied.
-void EvenOut::Keep(std::string_view line, std::size_t at, std::size_t length) {
-  if (changed_) line_.append(line, at, length);
-}
-
-// Writes text for what stands at line[at]: from here on the result differs from the line.
-void EvenOut::Put(std::string_view line, std::size_t at, std::string_view text) {
-  if (!changed_) {
-    line_.reserve(line.size());
-    line_.assign(line, 0, at);
-    changed_ = true;
-  }
-  line_ += text;
-}
-
-// Handles the special byte at line[at]; returns where plain copying goes on.
-std::size_t EvenOut::Special(std::string_view line, std::size_t at, bool& quoted) {
-  if (next_piece_ != pieces_.pieces.end() && next_piece_->at == line.data() + at) {
-    const StandInPiece& piece = *next_piece_++;
-    if (piece.stand_in == kShield) {
-      Put(line, at, std::string_view(&kShield, 1));
-      shield_kinds_.push_back(piece.closing);
-    } else {
-      Keep(line, at, piece.length);  // the "%" of a delimiter that opens or closes script
+  line_ = line;
+  written_ = nullptr;
+  WhiteSpaceSearch search(marks_, line);
+  std::size_t at = 0;
+  auto piece = pieces_.pieces.begin();
+  while (true) {
+    const bool before_piece = piece != pieces_.pieces.end();
+    const std::size_t end =
+        before_piece ? static_cast<std::size_t>(piece->at - line.data()) : line.size();
+    for (std::size_t act = search.Next(at, end); act < end; act = search.Next(at, end)) {
+      Keep(at, act - at);
+      at = Act(act);
     }
-    return at + piece.length;
+    Keep(at, end - at);
+    if (!before_piece) break;
+    at = Piece(*piece++);
   }
-  const char c = line[at];
-  if (c == '%' &&
-      ((at > 0 && line[at - 1] == '<') || (at + 1 < line.size() && line[at + 1] == '>'))) {
+  next_.Line(written_ ? std::string_view(room_.data(), written_ - room_.data()) : line);
+}
+
+// A shield's bracket becomes its stand-in, and its kind is noted; the "%" of a delimiter
+// that opens or closes script stays. Returns where the line goes on.
+std::size_t EvenOut::Piece(const StandInPiece& piece) {
+  const std::size_t at = piece.at - line_.data();
+  if (piece.stand_in == kShield) {
+    Put(at, kShield);
+    shield_kinds_.push_back(piece.closing);
+  } else {
+    Keep(at, piece.length);
+  }
+  return at + piece.length;
+}
+
+// Acts on the byte the search stopped at; returns where the search goes on.
+std::size_t EvenOut::Act(std::size_t at) {
+  const char c = line_[at];
+  if (c == '%') {
     // A delimiter that neither opens nor closes script.
-    Put(line, at, std::string_view(&kPlainPercent, 1));
+    Put(at, kPlainPercent);
     return at + 1;
   }
-  if (c == '"') {
-    quoted = !quoted;
-  } else if (!quoted) {
-    if (c == ' ' || c == '\t') return CollapseBlanks(line, at);
-    if (encoding_ == Encoding::Windows1252 && c == kBoundary) {
-      return CollapseMarks(line, at, std::string_view(&kBoundary, 1));
-    }
-    if (encoding_ == Encoding::Utf8 && line.substr(at).starts_with(kUtf8Boundary)) {
-      return CollapseMarks(line, at, kUtf8Boundary);
-    }
-  }
-  Keep(line, at, 1);
-  return at + 1;
+  if (c == ' ' || c == '\t') return CollapseBlanks(at);
+  return CollapseMarks(at);
 }
 
 // A run of blanks and TABs becomes one blank. Only a TAB or a blank before more white space
 // gets here, so the line always changes.
-std::size_t EvenOut::CollapseBlanks(std::string_view line, std::size_t at) {
-  Put(line, at, " ");
-  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+std::size_t EvenOut::CollapseBlanks(std::size_t at) {
+  Put(at, ' ');
+  while (at < line_.size() && (line_[at] == ' ' || line_[at] == '\t')) ++at;
   return at;
 }
 
 // A run of boundary marks becomes one mark.
-std::size_t EvenOut::CollapseMarks(std::string_view line, std::size_t at, std::string_view mark) {
+std::size_t EvenOut::CollapseMarks(std::size_t at) {
   std::size_t end = at;
-  while (line.substr(end).starts_with(mark)) end += mark.size();
-  if (end - at == mark.size()) {
-    Keep(line, at, mark.size());
+  while (line_.substr(end).starts_with(mark_)) end += mark_.size();
+  if (end - at == mark_.size()) {
+    Keep(at, mark_.size());
   } else {
-    Put(line, at, mark);
+    Put(at, mark_);
   }
   return end;
+}
+
+// A short stretch is copied as a whole block of kSlack bytes where the line has them: the
+// room has kSlack bytes beyond the line's length for it, and a fixed-size copy needs no
+// library call.
+void EvenOut::Copy(std::size_t at, std::size_t length) {
+  if (length <= kSlack && at + kSlack <= line_.size()) {
+    std::memcpy(written_, line_.data() + at, kSlack);
+  } else {
+    std::memcpy(written_, line_.data() + at, length);
+  }
+  written_ += length;
+}
+
+// Writes c for what stands at line_[at]: from here on the result differs from the line.
+void EvenOut::Put(std::size_t at, char c) {
+  if (written_ == nullptr) StartWriting(at);
+  *written_++ = c;
+}
+
+// Writes text for what stands at line_[at], which is at least as long.
+void EvenOut::Put(std::size_t at, std::string_view text) {
+  if (written_ == nullptr) StartWriting(at);
+  for (const char c : text) *written_++ = c;
+}
+
+// The line's first change is at line_[at]: the bytes before it are the result so far.
+void EvenOut::StartWriting(std::size_t at) {
+  const std::size_t room = line_.size() + kSlack;
+  if (room_.size() < room) room_.resize(std::max(room, 2 * room_.size()));
+  std::memcpy(room_.data(), line_.data(), at);
+  written_ = room_.data() + at;
 }
 
 }  // namespace quellin

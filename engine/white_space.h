@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "beautify.h"
-#include "byte_scan.h"
 #include "line_sink.h"
 #include "stand_ins.h"
+#include "white_space_marks.h"
 
 namespace quellin {
 
@@ -38,20 +38,30 @@ class EvenOut : public LineSink {
   }
 
  private:
-  void Keep(std::string_view line, std::size_t at, std::size_t length);
-  void Put(std::string_view line, std::size_t at, std::string_view text);
-  std::size_t Special(std::string_view line, std::size_t at, bool& quoted);
-  std::size_t CollapseBlanks(std::string_view line, std::size_t at);
-  std::size_t CollapseMarks(std::string_view line, std::size_t at, std::string_view mark);
+  std::size_t Piece(const StandInPiece& piece);
+  std::size_t Act(std::size_t at);
+  std::size_t CollapseBlanks(std::size_t at);
+  std::size_t CollapseMarks(std::size_t at);
+  // Until the first change, the line is its own result and nothing is copied.
+  void Keep(std::size_t at, std::size_t length) {
+    if (written_ != nullptr) Copy(at, length);
+  }
+  void Copy(std::size_t at, std::size_t length);
+  void Put(std::size_t at, char c);
+  void Put(std::size_t at, std::string_view text);
+  void StartWriting(std::size_t at);
 
-  Encoding encoding_;
+  std::string_view mark_;
+  WhiteSpaceMarks marks_;
   const LinePieces& pieces_;
   std::vector<bool>& shield_kinds_;
   LineSink& next_;
-  const ByteMarks<5, 1, 2> (&special_)[2];
-  std::vector<StandInPiece>::const_iterator next_piece_;
-  std::string line_;  // the line's result, once it differs from the line
-  bool changed_ = false;
+  std::string_view line_;  // the line being evened out
+  // The line's result, once it differs from the line: written from the start of room_, which
+  // is longer than the line (the result is never longer) and keeps its size from line to
+  // line, so that a line costs no clearing of room.
+  std::string room_;
+  char* written_ = nullptr;  // the end of the result in room_; null while the line is unchanged
 };
 
 }  // namespace quellin

@@ -1,0 +1,196 @@
+// Finding the bytes that evening out white space acts on, with the quote count carried along:
+// quotes only switch the rules on and off, so the search counts them a block at a time
+// instead of stopping at each, and a block's places are found together, so that places close
+// together cost no search each. With SSE2 sixteen bytes are looked at together; elsewhere,
+// and on lines shorter than a block, one byte at a time.
+#pragma once
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quellin {
+
+// The bytes of a block of up to sixteen, from its first byte: bit i stands for byte i.
+struct WhiteSpaceBlock {
+  std::uint32_t quotes = 0;
+  std::uint32_t anywhere = 0;  // acted on anywhere: a "%" after "<" or before ">"
+  // Acted on outside string literals: a TAB, a blank before a blank or TAB, and the start of
+  // a run of boundary marks.
+  std::uint32_t outside = 0;
+};
+
+class WhiteSpaceMarks {
+ public:
+  static constexpr std::size_t kBlock = 16;
+
+  // mark_lead and mark_next: the first two bytes of a boundary mark run (the mark twice in a
+  // one-byte encoding, the mark's two bytes in UTF-8).
+  constexpr WhiteSpaceMarks(char mark_lead, char mark_next)
+      : mark_lead_(mark_lead), mark_next_(mark_next) {
+    for (const char c : {'"', '%', ' ', '\t', mark_lead}) {
+      looked_at_[static_cast<unsigned char>(c)] = true;
+    }
+    mark_leads_.fill(mark_lead);
+    mark_nexts_.fill(mark_next);
+  }
+
+  // The block of text's bytes from `start` (start < text.size()).
+  WhiteSpaceBlock BlockAt(std::string_view text, std::size_t start) const {
+#if defined(__SSE2__)
+    if (text.size() >= kBlock) return BlockAtInLanes(text, start);
+#endif
+    return BlockAtScalar(text, start);
+  }
+
+  // The portable path, one byte at a time; the block path must find the same.
+  WhiteSpaceBlock BlockAtScalar(std::string_view text, std::size_t start) const {
+    WhiteSpaceBlock block;
+    const std::size_t end = start + kBlock < text.size() ? start + kBlock : text.size();
+    for (std::size_t at = start; at < end; ++at) {
+      const char c = text[at];
+      if (!looked_at_[static_cast<unsigned char>(c)]) continue;
+      const std::uint32_t bit = std::uint32_t{1} << (at - start);
+      const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+      if (c == '"') block.quotes |= bit;
+      if (c == '%' && ((at > 0 && text[at - 1] == '<') || next == '>')) block.anywhere |= bit;
+      if (c == '\t' || (c == ' ' && (next == ' ' || next == '\t')) ||
+          (c == mark_lead_ && next == mark_next_)) {
+        block.outside |= bit;
+      }
+    }
+    return block;
+  }
+
+#if defined(__SSE2__)
+  // Needs a text of at least sixteen bytes: near its end the block is the text's last
+  // sixteen bytes, moved down to start.
+  WhiteSpaceBlock BlockAtInLanes(std::string_view text, std::size_t start) const {
+    const char* const data = text.data();
+    if (start + kBlock + 1 <= text.size()) {
+      const __m128i bytes = Load(data + start);
+      const __m128i before = start > 0 ? Load(data + start - 1) : _mm_slli_si128(bytes, 1);
+      return Lanes(bytes, before, Load(data + start + 1), 0);
+    }
+    // No byte follows the last.
+    const std::size_t base = text.size() - kBlock;
+    const __m128i bytes = Load(data + base);
+    const __m128i before = base > 0 ? Load(data + base - 1) : _mm_slli_si128(bytes, 1);
+    return Lanes(bytes, before, _mm_srli_si128(bytes, 1), start - base);
+  }
+#endif
+
+ private:
+#if defined(__SSE2__)
+  static __m128i Load(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  }
+
+  static __m128i LoadAligned(const std::array<char, kBlock>& bytes) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+  }
+
+  static __m128i Is(__m128i bytes, char c) {
+    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+  }
+
+  static std::uint32_t Mask(__m128i lanes, std::size_t skipped) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes)) >> skipped;
+  }
+
+  WhiteSpaceBlock Lanes(__m128i bytes, __m128i before, __m128i after, std::size_t skipped) const {
+    const __m128i percents =
+        _mm_and_si128(Is(bytes, '%'), _mm_or_si128(Is(before, '<'), Is(after, '>')));
+    const __m128i blank_after = _mm_or_si128(Is(after, ' '), Is(after, '\t'));
+    const __m128i blanks =
+        _mm_or_si128(Is(bytes, '\t'), _mm_and_si128(Is(bytes, ' '), blank_after));
+    const __m128i marks = _mm_and_si128(_mm_cmpeq_epi8(bytes, LoadAligned(mark_leads_)),
+                                        _mm_cmpeq_epi8(after, LoadAligned(mark_nexts_)));
+    return {Mask(Is(bytes, '"'), skipped), Mask(percents, skipped),
+            Mask(_mm_or_si128(blanks, marks), skipped)};
+  }
+#endif
+
+  char mark_lead_;
+  char mark_next_;
+  // The same, a block wide: ready to compare with, as a constant would be.
+  alignas(16) std::array<char, kBlock> mark_leads_{};
+  alignas(16) std::array<char, kBlock> mark_nexts_{};
+  std::array<bool, 256> looked_at_{};  // the bytes that may start something to act on
+};
+
+// The search through one line, block after block.
+class WhiteSpaceSearch {
+ public:
+  WhiteSpaceSearch(const WhiteSpaceMarks& marks, std::string_view line)
+      : marks_(marks), line_(line) {}
+
+  // The first position at or after `at` that the stage acts on, or limit when none comes
+  // before it. Calls come in line order, and the bytes passed over between them were acted
+  // on (or were pieces): they hold no quote.
+  std::size_t Next(std::size_t at, std::size_t limit) {
+    while (true) {
+      if (at < end_) {
+        const std::uint32_t ahead = hits_ >> (at - start_);
+        if (ahead != 0) {
+          const std::size_t hit = at + static_cast<std::size_t>(std::countr_zero(ahead));
+          return hit < limit ? hit : limit;
+        }
+      }
+      if (end_ >= limit || at >= limit) return limit;
+      if (at < end_) at = end_;  // nothing to act on before it
+      Load(at);
+    }
+  }
+
+ private:
+  void Load(std::size_t start) {
+    if (quotes_ != 0) quoted_ ^= Parity(quotes_);
+    const WhiteSpaceBlock block = marks_.BlockAt(line_, start);
+    start_ = start;
+    end_ = start + WhiteSpaceMarks::kBlock < line_.size() ? start + WhiteSpaceMarks::kBlock
+                                                          : line_.size();
+    quotes_ = block.quotes;
+    hits_ = block.anywhere;
+    if (block.outside != 0) {
+      // Bit i of inside: an odd number of quotes up to byte i; for a byte that is no quote,
+      // whether it stands in a literal.
+      const std::uint32_t inside = PrefixParity(quotes_) ^ (quoted_ ? 0xFFFFu : 0u);
+      hits_ |= block.outside & ~inside;
+    }
+  }
+
+  static std::uint32_t PrefixParity(std::uint32_t bits) {
+    bits ^= bits << 1;
+    bits ^= bits << 2;
+    bits ^= bits << 4;
+    bits ^= bits << 8;
+    return bits & 0xFFFFu;
+  }
+
+  static bool Parity(std::uint32_t bits) {
+#if defined(__GNUC__)
+    return __builtin_parity(bits) != 0;
+#else
+    return (std::popcount(bits) & 1) != 0;
+#endif
+  }
+
+  const WhiteSpaceMarks& marks_;
+  std::string_view line_;
+  // The block searched last: its bytes from start_ to end_, its quotes, and its bytes to act
+  // on; quoted_ tells whether its first byte stands in a string literal.
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+  std::uint32_t quotes_ = 0;
+  std::uint32_t hits_ = 0;
+  bool quoted_ = false;
+};
+
+}  // namespace quellin

@@ -1,0 +1,86 @@
+// The blocks read with SSE2 must hold what the byte-by-byte reading finds, from every start,
+// with quotes, pairs and marks across block edges and at the text's end; and the search must
+// stop only where the white-space stage acts, whatever the quotes around.
+#include "white_space_marks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace quellin {
+namespace {
+
+void ExpectPathsAgree(const WhiteSpaceMarks& marks, std::string_view alphabet) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 400; ++round) {
+    std::string text(random() % 70, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      const WhiteSpaceBlock expected = marks.BlockAtScalar(text, at);
+      for (const WhiteSpaceBlock& block : {
+             marks.BlockAt(text, at),
+#if defined(__SSE2__)
+                 text.size() >= WhiteSpaceMarks::kBlock ? marks.BlockAtInLanes(text, at) : expected,
+#endif
+           }) {
+        ASSERT_EQ(block.quotes, expected.quotes) << "\"" << text << "\" from " << at;
+        ASSERT_EQ(block.anywhere, expected.anywhere) << "\"" << text << "\" from " << at;
+        ASSERT_EQ(block.outside, expected.outside) << "\"" << text << "\" from " << at;
+      }
+    }
+  }
+}
+
+TEST(WhiteSpaceMarks, BlocksHoldWhatScalarFinds) {
+  // Quotes among plain bytes, and dense texts.
+  const std::string sparse = std::string(30, 'x') + "\"\"\"\"\" \t%<>\xB3\xC2";
+  const std::string dense = "\"\" \t%<>x\xB3\xC2";
+  for (const std::string& alphabet : {sparse, dense}) {
+    SCOPED_TRACE(alphabet);
+    ExpectPathsAgree(WhiteSpaceMarks('\xB3', '\xB3'), alphabet);
+    ExpectPathsAgree(WhiteSpaceMarks('\xC2', '\xB3'), alphabet);
+  }
+}
+
+// Every place the search stops at in text, from the start and with no piece in the way.
+std::vector<std::size_t> Stops(const WhiteSpaceMarks& marks, std::string_view text) {
+  WhiteSpaceSearch search(marks, text);
+  std::vector<std::size_t> stops;
+  for (std::size_t at = search.Next(0, text.size()); at < text.size();
+       at = search.Next(at + 1, text.size())) {
+    stops.push_back(at);
+  }
+  return stops;
+}
+
+struct Case {
+  const char* text;
+  std::vector<std::size_t> stops;
+};
+
+TEST(WhiteSpaceSearch, StopsOnlyWhereTheStageActs) {
+  const WhiteSpaceMarks marks('\xB3', '\xB3');
+  const Case cases[] = {
+      {"a \"b  c\" d  e", {10}},        // blanks inside quotes pass
+      {"\"x\"\"\ty\"\t", {7}},          // a TAB in a literal passes
+      {"%% <x> %%%", {}},               // a "%" alone is plain text
+      {"\"<%\" %>", {2, 5}},            // a stray delimiter counts inside quotes too
+      {"a\xB3 b\xB3\xB3\xB3", {4, 5}},  // one mark alone stays
+      {"\"\xB3\xB3\" \xB3\xB3", {5}},   //
+      {"<%<%<%", {1, 3, 5}},            // close together
+      {"\" a  b\t<%", {8}},             // a literal left open
+  };
+  // Each also after quotes enough to fill blocks, so that the count runs over block edges.
+  for (const Case& c : cases) {
+    for (const std::size_t quotes : {0, 2, 40}) {
+      const std::string text = std::string(quotes, '"') + c.text;
+      std::vector<std::size_t> expected;
+      for (const std::size_t stop : c.stops) expected.push_back(quotes + stop);
+      EXPECT_EQ(Stops(marks, text), expected) << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quellin
