@@ -33,8 +33,8 @@ EvenOut::EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>&
 
 // The line's pieces are met in line order among the places the search finds. No byte before
 // a piece needs the piece's first byte ("<" or "%") to be acted on, and pieces hold no quotes.
+// The page scan hands on lines already trimmed.
 void EvenOut::Line(std::string_view line) {
-  line = Trim(line);  // a piece starts with "<" or "%", which stay
   line_ = line;
   written_ = nullptr;
   WhiteSpaceSearch search(marks_, line);
