@@ -240,10 +240,28 @@ char* SignatureBuffer::Room(std::size_t size) {
   return bytes_.get();
 }
 
+char* SignatureBuffer::RoomKeeping(std::size_t size, std::size_t kept) {
+  if (size_ < size) {
+    std::unique_ptr<char[]> old = std::move(bytes_);
+    Room(size);
+    std::copy(old.get(), old.get() + kept, bytes_.get());
+  }
+  return bytes_.get();
+}
+
 std::string_view CodeSignature(std::string_view code, SignatureBuffer& buffer) {
   char* const out = buffer.Room(4 * code.size() + 2);
   out[0] = kBoundary;
   char* const end = WriteForm(code, true, out + 1);
+  *end = kBoundary;
+  return std::string_view(out, end + 1 - out);
+}
+
+std::string_view ExtendedSignature(std::string_view signature, std::string_view more,
+                                   SignatureBuffer& buffer) {
+  const std::size_t kept = signature.size() - 1;  // all but the closing mark
+  char* const out = buffer.RoomKeeping(kept + 4 * more.size() + 1, kept);
+  char* const end = WriteForm(more, true, out + kept);
   *end = kBoundary;
   return std::string_view(out, end + 1 - out);
 }

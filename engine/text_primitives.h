@@ -49,6 +49,8 @@ std::string LineSignature(std::string_view line);
 class SignatureBuffer {
  public:
   char* Room(std::size_t size);
+  // As Room, keeping the first `kept` bytes.
+  char* RoomKeeping(std::size_t size, std::size_t kept);
 
  private:
   std::unique_ptr<char[]> bytes_;
@@ -58,5 +60,10 @@ class SignatureBuffer {
 // The signature of code that has no comment (cut at CommentStart), written into a buffer
 // the caller keeps; valid until the buffer's next use.
 std::string_view CodeSignature(std::string_view code, SignatureBuffer& buffer);
+
+// The signature of code followed by more, from the signature of the code alone, which must be
+// the buffer's last: more holds no double quote, so the code's literals stay as they were.
+std::string_view ExtendedSignature(std::string_view signature, std::string_view more,
+                                   SignatureBuffer& buffer);
 
 }  // namespace quellin
