@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "byte_scan.h"
 
@@ -182,43 +184,52 @@ constexpr std::array<unsigned char, 256> MakeFormBytes() {
 
 constexpr std::array<unsigned char, 256> kFormBytes = MakeFormBytes();
 
-constexpr std::array<bool, 256> MakeFormSpecial() {
-  std::array<bool, 256> special{};
-  for (const unsigned char c : {'"', '<', '>', '('}) special[c] = true;
-  return special;
+// What a byte of code other than a quote becomes in a form: one byte, or with spaced brackets
+// two for a bracket, its mark before a "<" or "(" and after a ">". Both bytes are always
+// written and the write moves on by the length, so no byte takes a branch of its own.
+struct FormPiece {
+  std::array<char, 2> bytes;
+  std::uint8_t length;
+  std::uint8_t unused = 0;  // four bytes a piece index faster than three
+};
+
+constexpr std::array<FormPiece, 256> MakeFormPieces(bool spaced_brackets) {
+  std::array<FormPiece, 256> pieces{};
+  for (int c = 0; c < 256; ++c) pieces[c] = {{static_cast<char>(kFormBytes[c]), 0}, 1, 0};
+  if (spaced_brackets) {
+    pieces['<'] = {{kBoundary, '<'}, 2, 0};
+    pieces['('] = {{kBoundary, '('}, 2, 0};
+    pieces['>'] = {{'>', kBoundary}, 2, 0};
+  }
+  return pieces;
 }
 
-// Quotes, and the brackets a signature sets apart.
-constexpr std::array<bool, 256> kFormSpecial = MakeFormSpecial();
+constexpr std::array<FormPiece, 256> kSpacedPieces = MakeFormPieces(true);
+constexpr std::array<FormPiece, 256> kPlainPieces = MakeFormPieces(false);
 
 // Writes the keyword form of comment-free code at out, which has room for 4 bytes per byte
-// of code, and returns the end of what it wrote. String literals vanish with both their
-// quotes; an unpaired quote is dropped and the form of the code before it is written twice,
-// as the literal cut does when it finds no closing quote. With spaced_brackets, every "<"
-// and "(" gets a boundary mark before it and every ">" one after it, so that a word before
+// of code and one more, and returns the end of what it wrote. String literals vanish with both
+// their quotes; an unpaired quote is dropped and the form of the code before it is written
+// twice, as the literal cut does when it finds no closing quote. With spaced_brackets, every
+// "<" and "(" gets a boundary mark before it and every ">" one after it, so that a word before
 // them ends there ("If(a)" is the word If).
 char* WriteForm(std::string_view code, bool spaced_brackets, char* const out) {
+  const FormPiece* const pieces = spaced_brackets ? kSpacedPieces.data() : kPlainPieces.data();
   char* write = out;
   for (std::size_t i = 0; i < code.size(); ++i) {
     const char c = code[i];
-    if (!kFormSpecial[static_cast<unsigned char>(c)]) {
-      *write++ = static_cast<char>(kFormBytes[static_cast<unsigned char>(c)]);
-    } else if (c == '"') {
+    if (c == '"') {
       const std::size_t close = code.find('"', i + 1);
       if (close != std::string_view::npos) {
         i = close;
       } else {
         write = std::copy(out, write, write);
       }
-    } else if (!spaced_brackets) {
-      *write++ = c;
-    } else if (c == '<' || c == '(') {
-      *write++ = kBoundary;
-      *write++ = c;
-    } else {
-      *write++ = c;
-      *write++ = kBoundary;
+      continue;
     }
+    const FormPiece& piece = pieces[static_cast<unsigned char>(c)];
+    std::memcpy(write, piece.bytes.data(), 2);
+    write += piece.length;
   }
   return write;
 }
@@ -227,7 +238,7 @@ char* WriteForm(std::string_view code, bool spaced_brackets, char* const out) {
 
 std::string KeywordForm(std::string_view line) {
   const std::string_view code = line.substr(0, CommentStart(line));
-  std::string out(4 * code.size(), '\0');
+  std::string out(4 * code.size() + 1, '\0');
   out.resize(WriteForm(code, false, out.data()) - out.data());
   return out;
 }
