@@ -27,6 +27,16 @@ std::uint64_t HeadMask(std::size_t size) {
   return size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
 }
 
+// The count is checked before the automaton is built.
+const std::vector<std::string>& WithinCount(const std::vector<std::string>& entries) {
+  if (entries.size() > KeywordMatcher::kMaxEntries) {
+    throw std::length_error("keyword list holds " + std::to_string(entries.size()) +
+                            " entries; at most " + std::to_string(KeywordMatcher::kMaxEntries) +
+                            " are matched");
+  }
+  return entries;
+}
+
 }  // namespace
 
 KeywordMatcher::Entry::Entry(std::string bytes)
@@ -42,18 +52,12 @@ inline bool KeywordMatcher::StandsAt(const Entry& entry, const char* at, std::si
          std::memcmp(at + 8, entry.text.data() + 8, entry.text.size() - 8) == 0;
 }
 
-KeywordMatcher::KeywordMatcher(const std::vector<std::string>& entries) {
-  if (entries.size() > kMaxEntries) {
-    throw std::length_error("keyword list holds " + std::to_string(entries.size()) +
-                            " entries; at most " + std::to_string(kMaxEntries) + " are matched");
-  }
-  const bool by_words = std::all_of(entries.begin(), entries.end(), [](const std::string& entry) {
+KeywordMatcher::KeywordMatcher(const std::vector<std::string>& entries)
+    : automaton_(WithinCount(entries)) {
+  by_words_ = std::all_of(entries.begin(), entries.end(), [](const std::string& entry) {
     return entry.empty() || BeginsWithMark(entry);
   });
-  if (!by_words) {
-    automaton_ = std::make_unique<KeywordAutomaton>(entries);
-    return;
-  }
+  if (!by_words_) return;
   for (const std::string& entry : entries) entries_.emplace_back(entry);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& entry = entries[i];

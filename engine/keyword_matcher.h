@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +12,12 @@
 namespace quellin {
 
 // An entry that begins with the boundary mark (as every stored entry does) can only stand
-// where the signature holds a mark, so such entries are matched word by word: at each mark,
-// the first byte and the length of the word after it, and the first byte of the word after
-// that, pick the few entries that may stand there, and only those are compared. A list with
-// any other entry is matched by the automaton, one table step per byte.
+// where the signature holds a mark, so on a long signature such entries are matched word by
+// word: at each mark, the first byte and the length of the word after it, and the first byte
+// of the word after that, pick the few entries that may stand there, and only those are
+// compared. A short signature, and any signature for a list with another kind of entry, is
+// matched by the automaton, one table step per byte: on a few words that costs less than
+// walking the marks.
 class KeywordMatcher {
  public:
   static constexpr std::size_t kMaxEntries = 64;
@@ -26,13 +27,15 @@ class KeywordMatcher {
 
   // Bit i is set when entries[i] occurs in text.
   std::uint64_t Find(std::string_view text) const {
-    return automaton_ ? automaton_->Find(text) : FindByWords(text);
+    return by_words_ && text.size() >= kShortestByWords ? FindByWords(text) : automaton_.Find(text);
   }
 
  private:
   // Words longer than this count as this long: no entry's first word is told apart by more.
   static constexpr std::size_t kLongestCounted = 63;
   static constexpr std::size_t kNoByte = 256;
+  // Measured: below this many bytes the automaton is faster on typical signatures.
+  static constexpr std::size_t kShortestByWords = 64;
 
   struct Entry {
     explicit Entry(std::string bytes);
@@ -47,8 +50,9 @@ class KeywordMatcher {
                        std::uint64_t candidates) const;
 
   std::vector<Entry> entries_;
-  std::unique_ptr<KeywordAutomaton> automaton_;  // only for lists the words cannot match
-  std::uint64_t marks_alone_ = 0;                // entries that are one boundary mark
+  KeywordAutomaton automaton_;
+  bool by_words_;                  // every entry begins with a mark
+  std::uint64_t marks_alone_ = 0;  // entries that are one boundary mark
   // Each a superset of the entries that can stand at a mark: by the byte after the mark, by
   // the length of the word after the mark, by the first byte after the mark that ends it.
   std::array<std::uint64_t, 256> by_first_byte_{};

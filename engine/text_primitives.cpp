@@ -6,31 +6,17 @@
 #include <cstring>
 
 #include "byte_scan.h"
+#include "form_writing.h"
+#include "upper_table.h"
 
 namespace quellin {
 
 namespace {
 
-constexpr std::array<unsigned char, 256> MakeUpperTable() {
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 32);
-  for (int c = 0xE0; c <= 0xFE; ++c) {
-    if (c != 0xF7) table[c] = static_cast<unsigned char>(c - 32);  // all but the division sign
-  }
-  table[0x9A] = 0x8A;  // s caron
-  table[0x9C] = 0x8C;  // oe
-  table[0x9E] = 0x8E;  // z caron
-  table[0xFF] = 0x9F;  // y diaeresis
-  return table;
-}
-
-constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
-
 bool EqualsUpper(std::string_view text, std::size_t at, std::string_view upper_find) {
   if (at + upper_find.size() > text.size()) return false;
   for (std::size_t k = 0; k < upper_find.size(); ++k) {
-    if (kUpper[static_cast<unsigned char>(text[at + k])] !=
+    if (kUpperTable[static_cast<unsigned char>(text[at + k])] !=
         static_cast<unsigned char>(upper_find[k])) {
       return false;
     }
@@ -84,7 +70,7 @@ void AppendReplacedRepeatedly(std::string& out, std::string_view text, std::stri
       c = text[next++];
     }
     out += c;
-    if (kUpper[static_cast<unsigned char>(c)] == last && out.size() - base >= n &&
+    if (kUpperTable[static_cast<unsigned char>(c)] == last && out.size() - base >= n &&
         EqualsUpper(out, out.size() - n, upper_find)) {
       out.resize(out.size() - n);
       pushed_back.append(replacement.rbegin(), replacement.rend());
@@ -105,12 +91,12 @@ void AppendReplaced(std::string& out, std::string_view text, std::string_view up
 }  // namespace
 
 unsigned char UpperByte(unsigned char c) {
-  return kUpper[c];
+  return kUpperTable[c];
 }
 
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+  for (char& c : upper) c = static_cast<char>(kUpperTable[static_cast<unsigned char>(c)]);
   return upper;
 }
 
@@ -171,70 +157,6 @@ std::size_t CommentStart(std::string_view line) {
   }
   return line.size();
 }
-
-namespace {
-
-// What a kept byte of code becomes in a keyword form: blanks turn into boundary marks and
-// letters into capitals.
-constexpr std::array<unsigned char, 256> MakeFormBytes() {
-  std::array<unsigned char, 256> form = MakeUpperTable();
-  form[' '] = static_cast<unsigned char>(kBoundary);
-  return form;
-}
-
-constexpr std::array<unsigned char, 256> kFormBytes = MakeFormBytes();
-
-// What a byte of code other than a quote becomes in a form: one byte, or with spaced brackets
-// two for a bracket, its mark before a "<" or "(" and after a ">". Both bytes are always
-// written and the write moves on by the length, so no byte takes a branch of its own.
-struct FormPiece {
-  std::array<char, 2> bytes;
-  std::uint8_t length;
-  std::uint8_t unused = 0;  // four bytes a piece index faster than three
-};
-
-constexpr std::array<FormPiece, 256> MakeFormPieces(bool spaced_brackets) {
-  std::array<FormPiece, 256> pieces{};
-  for (int c = 0; c < 256; ++c) pieces[c] = {{static_cast<char>(kFormBytes[c]), 0}, 1, 0};
-  if (spaced_brackets) {
-    pieces['<'] = {{kBoundary, '<'}, 2, 0};
-    pieces['('] = {{kBoundary, '('}, 2, 0};
-    pieces['>'] = {{'>', kBoundary}, 2, 0};
-  }
-  return pieces;
-}
-
-constexpr std::array<FormPiece, 256> kSpacedPieces = MakeFormPieces(true);
-constexpr std::array<FormPiece, 256> kPlainPieces = MakeFormPieces(false);
-
-// Writes the keyword form of comment-free code at out, which has room for 4 bytes per byte
-// of code and one more, and returns the end of what it wrote. String literals vanish with both
-// their quotes; an unpaired quote is dropped and the form of the code before it is written
-// twice, as the literal cut does when it finds no closing quote. With spaced_brackets, every
-// "<" and "(" gets a boundary mark before it and every ">" one after it, so that a word before
-// them ends there ("If(a)" is the word If).
-char* WriteForm(std::string_view code, bool spaced_brackets, char* const out) {
-  const FormPiece* const pieces = spaced_brackets ? kSpacedPieces.data() : kPlainPieces.data();
-  char* write = out;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    const char c = code[i];
-    if (c == '"') {
-      const std::size_t close = code.find('"', i + 1);
-      if (close != std::string_view::npos) {
-        i = close;
-      } else {
-        write = std::copy(out, write, write);
-      }
-      continue;
-    }
-    const FormPiece& piece = pieces[static_cast<unsigned char>(c)];
-    std::memcpy(write, piece.bytes.data(), 2);
-    write += piece.length;
-  }
-  return write;
-}
-
-}  // namespace
 
 std::string KeywordForm(std::string_view line) {
   const std::string_view code = line.substr(0, CommentStart(line));

@@ -49,7 +49,10 @@ void ExpectMatchesLiteral(bool marked_entries) {
     }
     const KeywordMatcher matcher(entries);
     for (int text_round = 0; text_round < 40; ++text_round) {
-      const std::string text = RandomText(random, kAlphabet, text_round < 20 ? 12 : 90);
+      // Short texts and texts long enough to be matched word by word.
+      const std::string text =
+          text_round < 20 ? RandomText(random, kAlphabet, 12)
+                          : RandomText(random, kAlphabet, 200) + RandomText(random, kAlphabet, 12);
       ASSERT_EQ(matcher.Find(text), LiteralFind(entries, text)) << "text " << CLiteral(text);
     }
   }
