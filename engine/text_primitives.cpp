@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "byte_scan.h"
 #include "form_writing.h"
 #include "upper_table.h"
 
@@ -134,28 +133,6 @@ std::string ReplaceOutsideQuotes(std::string_view text, std::string_view find,
     at = end;
   }
   return out;
-}
-
-namespace {
-
-// Quotes, apostrophes, and an "r" that may start "REM".
-constexpr ByteMarks<2, 2, 2> kCommentBytes({'"', '\''}, {'R', 'r'}, {'E', 'e'});
-
-}  // namespace
-
-std::size_t CommentStart(std::string_view line) {
-  bool quoted = false;
-  for (std::size_t i = kCommentBytes.NextIn(line, 0); i < line.size();
-       i = kCommentBytes.NextIn(line, i + 1)) {
-    const char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted &&
-               (c == '\'' || (EqualsUpper(line, i, "REM") && IsWholeWordAt(line, i, 3)))) {
-      return i;
-    }
-  }
-  return line.size();
 }
 
 std::string KeywordForm(std::string_view line) {

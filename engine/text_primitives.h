@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "comment_start.h"
+
 namespace quellin {
 
 // The boundary mark: keyword entries and line signatures put it around words.
@@ -30,10 +32,6 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 // As ReplaceAll, but only outside double-quoted segments; quoting runs across lines.
 std::string ReplaceOutsideQuotes(std::string_view text, std::string_view find,
                                  std::string_view replacement, Match match = Match::Anywhere);
-
-// Where a script line's comment starts: the first apostrophe or whole-word REM outside
-// the line's double-quoted segments; the line's length when it has none.
-std::size_t CommentStart(std::string_view line);
 
 // The upper-cased, comment-free code of a line with string literals removed and every
 // blank turned into the boundary mark.
