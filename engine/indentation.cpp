@@ -20,6 +20,9 @@ constexpr std::string_view kNext = "\263NEXT\263";
 constexpr std::string_view kElse = "\263ELSE\263";
 // What closes a one-line If.
 constexpr std::string_view kEndIfAppended = " end if";
+// A code form longer than this is matched in two parts (see ScriptLine); on a shorter one a
+// second call costs more than it spares.
+constexpr std::size_t kLongForm = 1024;
 // "Next" after "Resume" closes no loop, and "Else" after "Case" is one more Case.
 constexpr std::string_view kResume = "\263RESUME";
 constexpr std::string_view kCase = "\263CASE";
@@ -173,7 +176,14 @@ void IndentationPass::ScriptLine(std::string_view line) {
   std::string_view signature = CodeSignature(line.substr(0, comment), signature_buffer_);
   const std::string_view code_signature =
       signature.substr(0, signature.size() - (comment - code_end));
-  std::uint64_t held = script_.Find(signature);
+  // On a long line, what a match at the end finds is kept apart from what the code's form finds
+  // further back: a closed one-line If shares that part, and is matched again only at its end.
+  const std::size_t form_size = code_signature.size() - 1;  // less the closing mark
+  const std::size_t longest = script_.LongestEntry();
+  const std::size_t tail =
+      form_size > kLongForm && form_size > longest ? form_size - longest + 1 : 0;
+  const std::uint64_t held_in_form = tail ? script_.Find(signature.substr(0, form_size)) : 0;
+  std::uint64_t held = held_in_form | script_.Find(signature.substr(tail));
   const bool one_line_if = signature.starts_with(kIf) && !Bit(held, end_if_bit_) &&
                            !EndsWithThen(code_signature) && !EndsWithContinuation(code);
   if (one_line_if) {
@@ -189,7 +199,7 @@ void IndentationPass::ScriptLine(std::string_view line) {
     code = line.substr(0, code_end + kEndIfAppended.size());
     signature = ExtendedSignature(code_signature, line.substr(code_end, comment_after - code_end),
                                   signature_buffer_);
-    held = script_.Find(signature);
+    held = held_in_form | script_.Find(signature.substr(tail));
   }
   if (std::memchr(code.data(), ':', code.size()) != nullptr && SplitStatements(code)) {
     StatementsLine(line);

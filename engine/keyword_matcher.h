@@ -25,6 +25,9 @@ class KeywordMatcher {
   // Throws std::length_error for more than kMaxEntries entries. An empty entry is never held.
   explicit KeywordMatcher(const std::vector<std::string>& entries);
 
+  // The length of the longest entry.
+  std::size_t LongestEntry() const { return longest_; }
+
   // Bit i is set when entries[i] occurs in text.
   std::uint64_t Find(std::string_view text) const {
     return by_words_ && text.size() >= kShortestByWords ? FindByWords(text) : automaton_.Find(text);
@@ -51,6 +54,7 @@ class KeywordMatcher {
 
   std::vector<Entry> entries_;
   KeywordAutomaton automaton_;
+  std::size_t longest_ = 0;
   bool by_words_;                  // every entry begins with a mark
   std::uint64_t marks_alone_ = 0;  // entries that are one boundary mark
   // Each a superset of the entries that can stand at a mark: by the byte after the mark, by
