@@ -80,6 +80,9 @@ unsigned OutsideMarks(const char* block, const char* after, bool& quoted) {
 
 }  // namespace
 
+// Measured on lines of a few bytes (script delimiters glued to short code).
+constexpr std::size_t kFewestPadded = 8;
+
 // The last bytes, fewer than a block and the byte after it, are copied into a padded block:
 // most lines are that short.
 std::size_t CommentStartBlocks(std::string_view line) {
@@ -97,7 +100,8 @@ std::size_t CommentStartBlocks(std::string_view line) {
     const std::size_t found = first_comment(OutsideMarks(data + at, data + at + 1, quoted));
     if (found != line.size()) return found;
   }
-  if (at == line.size()) return at;
+  // A few bytes cost less one at a time than copied into a block.
+  if (line.size() - at < kFewestPadded) return CommentStartScalar(line, at, quoted);
   char padded[32] = {};
   std::memcpy(padded, data + at, line.size() - at);
   const unsigned in_line = (1u << (line.size() - at)) - 1;
