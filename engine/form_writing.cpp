@@ -17,9 +17,8 @@ namespace quellin {
 
 namespace {
 
-// What a byte of code other than a quote becomes in a form: one byte, or with spaced brackets
-// two for a bracket, its mark before a "<" or "(" and after a ">". Both bytes are always
-// written and the write moves on by the length, so no byte takes a branch of its own.
+// What a byte of code becomes in a form: one byte, or with spaced brackets two for a bracket,
+// its mark before a "<" or "(" and after a ">"; a quote has no piece (length 0).
 struct FormPiece {
   std::array<char, 2> bytes;
   std::uint8_t length;
@@ -35,6 +34,7 @@ constexpr FormPieces MakeFormPieces(bool spaced_brackets) {
     const char form = c == ' ' ? kBoundary : static_cast<char>(kUpperTable[c]);
     pieces[c] = {{form, 0}, 1, 0};
   }
+  pieces['"'] = {{0, 0}, 0, 0};
   if (spaced_brackets) {
     pieces['<'] = {{kBoundary, '<'}, 2, 0};
     pieces['('] = {{kBoundary, '('}, 2, 0};
@@ -61,19 +61,22 @@ struct Written {
 Written WriteBytes(std::string_view code, std::size_t i, std::size_t end, const FormPiece* pieces,
                    char* const out, char* write) {
   for (; i < end; ++i) {
-    const char c = code[i];
-    if (c == '"') {
+    // Branches on the length, which mostly go the same way, keep each write's place from
+    // waiting for a table load.
+    const FormPiece& piece = pieces[static_cast<unsigned char>(code[i])];
+    if (piece.length == 1) {
+      *write++ = piece.bytes[0];
+    } else if (piece.length == 2) {
+      std::memcpy(write, piece.bytes.data(), 2);
+      write += 2;
+    } else {
       const std::size_t close = code.find('"', i + 1);
       if (close != std::string_view::npos) {
         i = close;
       } else {
         write = std::copy(out, write, write);
       }
-      continue;
     }
-    const FormPiece& piece = pieces[static_cast<unsigned char>(c)];
-    std::memcpy(write, piece.bytes.data(), 2);
-    write += piece.length;
   }
   return {i, write};
 }
