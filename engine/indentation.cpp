@@ -18,6 +18,11 @@ constexpr std::string_view kDo = "\263DO\263";
 constexpr std::string_view kLoop = "\263LOOP\263";
 constexpr std::string_view kNext = "\263NEXT\263";
 constexpr std::string_view kElse = "\263ELSE\263";
+// What closes a one-line If.
+constexpr std::string_view kEndIfAppended = " end if";
+// A code form longer than this is matched in two parts (see ScriptLine); on a shorter one a
+// second call costs more than it spares.
+constexpr std::size_t kLongForm = 1024;
 // "Next" after "Resume" closes no loop, and "Else" after "Case" is one more Case.
 constexpr std::string_view kResume = "\263RESUME";
 constexpr std::string_view kCase = "\263CASE";
@@ -162,33 +167,41 @@ void IndentationPass::Line(std::string_view line) {
 }
 
 // The one-line If test looks at the code before any comment, and " end if" goes there. A
-// comment that follows the code directly ("b:REM") is kept apart from it by a blank.
+// comment that follows the code directly ("b:REM") is kept apart from it by a blank. The
+// signature takes the blanks between code and comment in too; the Then test looks past them.
 void IndentationPass::ScriptLine(std::string_view line) {
   const std::size_t comment = CommentStart(line);
   const std::size_t code_end = CodeEnd(line, comment);
-  const std::string_view code = line.substr(0, code_end);
-  std::string_view signature = CodeSignature(code, signature_buffer_);
-  std::uint64_t held = script_.Find(signature);
-  std::string_view code_after = code;
+  std::string_view code = line.substr(0, code_end);
+  std::string_view signature = CodeSignature(line.substr(0, comment), signature_buffer_);
+  const std::string_view code_signature =
+      signature.substr(0, signature.size() - (comment - code_end));
+  // On a long line, what a match at the end finds is kept apart from what the code's form finds
+  // further back: a closed one-line If shares that part, and is matched again only at its end.
+  const std::size_t form_size = code_signature.size() - 1;  // less the closing mark
+  const std::size_t longest = script_.LongestEntry();
+  const std::size_t tail =
+      form_size > kLongForm && form_size > longest ? form_size - longest + 1 : 0;
+  const std::uint64_t held_in_form = tail ? script_.Find(signature.substr(0, form_size)) : 0;
+  std::uint64_t held = held_in_form | script_.Find(signature.substr(tail));
   const bool one_line_if = signature.starts_with(kIf) && !Bit(held, end_if_bit_) &&
-                           !EndsWithThen(signature) && !EndsWithContinuation(code);
+                           !EndsWithThen(code_signature) && !EndsWithContinuation(code);
   if (one_line_if) {
-    const std::string_view rest = line.substr(code_end);
     closed_.assign(code);
-    closed_ += " end if";
+    closed_ += kEndIfAppended;
+    const std::string_view rest = line.substr(code_end);
     if (!rest.empty() && IsWordByte(static_cast<unsigned char>(rest.front()))) closed_ += ' ';
+    // The closed line's comment is the same comment, moved: the appended words and blank hold
+    // no quote, apostrophe or REM.
+    const std::size_t comment_after = closed_.size() + (comment - code_end);
     closed_ += rest;
     line = closed_;
-    const std::size_t comment_after = CommentStart(line);
-    code_after = line.substr(0, CodeEnd(line, comment_after));
-    signature = CodeSignature(line.substr(0, comment_after), signature_buffer_);
-    held = script_.Find(signature);
-  } else if (code_end != comment) {
-    signature = CodeSignature(line.substr(0, comment), signature_buffer_);
-    held = script_.Find(signature);
+    code = line.substr(0, code_end + kEndIfAppended.size());
+    signature = ExtendedSignature(code_signature, line.substr(code_end, comment_after - code_end),
+                                  signature_buffer_);
+    held = held_in_form | script_.Find(signature.substr(tail));
   }
-  if (std::memchr(code_after.data(), ':', code_after.size()) != nullptr &&
-      SplitStatements(code_after)) {
+  if (std::memchr(code.data(), ':', code.size()) != nullptr && SplitStatements(code)) {
     StatementsLine(line);
     return;
   }

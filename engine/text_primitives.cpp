@@ -2,33 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
-#include "byte_scan.h"
+#include "form_writing.h"
+#include "upper_table.h"
 
 namespace quellin {
 
 namespace {
 
-constexpr std::array<unsigned char, 256> MakeUpperTable() {
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 32);
-  for (int c = 0xE0; c <= 0xFE; ++c) {
-    if (c != 0xF7) table[c] = static_cast<unsigned char>(c - 32);  // all but the division sign
-  }
-  table[0x9A] = 0x8A;  // s caron
-  table[0x9C] = 0x8C;  // oe
-  table[0x9E] = 0x8E;  // z caron
-  table[0xFF] = 0x9F;  // y diaeresis
-  return table;
-}
-
-constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
-
 bool EqualsUpper(std::string_view text, std::size_t at, std::string_view upper_find) {
   if (at + upper_find.size() > text.size()) return false;
   for (std::size_t k = 0; k < upper_find.size(); ++k) {
-    if (kUpper[static_cast<unsigned char>(text[at + k])] !=
+    if (kUpperTable[static_cast<unsigned char>(text[at + k])] !=
         static_cast<unsigned char>(upper_find[k])) {
       return false;
     }
@@ -82,7 +69,7 @@ void AppendReplacedRepeatedly(std::string& out, std::string_view text, std::stri
       c = text[next++];
     }
     out += c;
-    if (kUpper[static_cast<unsigned char>(c)] == last && out.size() - base >= n &&
+    if (kUpperTable[static_cast<unsigned char>(c)] == last && out.size() - base >= n &&
         EqualsUpper(out, out.size() - n, upper_find)) {
       out.resize(out.size() - n);
       pushed_back.append(replacement.rbegin(), replacement.rend());
@@ -103,12 +90,12 @@ void AppendReplaced(std::string& out, std::string_view text, std::string_view up
 }  // namespace
 
 unsigned char UpperByte(unsigned char c) {
-  return kUpper[c];
+  return kUpperTable[c];
 }
 
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+  for (char& c : upper) c = static_cast<char>(kUpperTable[static_cast<unsigned char>(c)]);
   return upper;
 }
 
@@ -148,86 +135,9 @@ std::string ReplaceOutsideQuotes(std::string_view text, std::string_view find,
   return out;
 }
 
-namespace {
-
-// Quotes, apostrophes, and an "r" that may start "REM".
-constexpr ByteMarks<2, 2, 2> kCommentBytes({'"', '\''}, {'R', 'r'}, {'E', 'e'});
-
-}  // namespace
-
-std::size_t CommentStart(std::string_view line) {
-  bool quoted = false;
-  for (std::size_t i = kCommentBytes.NextIn(line, 0); i < line.size();
-       i = kCommentBytes.NextIn(line, i + 1)) {
-    const char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted &&
-               (c == '\'' || (EqualsUpper(line, i, "REM") && IsWholeWordAt(line, i, 3)))) {
-      return i;
-    }
-  }
-  return line.size();
-}
-
-namespace {
-
-// What a kept byte of code becomes in a keyword form: blanks turn into boundary marks and
-// letters into capitals.
-constexpr std::array<unsigned char, 256> MakeFormBytes() {
-  std::array<unsigned char, 256> form = MakeUpperTable();
-  form[' '] = static_cast<unsigned char>(kBoundary);
-  return form;
-}
-
-constexpr std::array<unsigned char, 256> kFormBytes = MakeFormBytes();
-
-constexpr std::array<bool, 256> MakeFormSpecial() {
-  std::array<bool, 256> special{};
-  for (const unsigned char c : {'"', '<', '>', '('}) special[c] = true;
-  return special;
-}
-
-// Quotes, and the brackets a signature sets apart.
-constexpr std::array<bool, 256> kFormSpecial = MakeFormSpecial();
-
-// Writes the keyword form of comment-free code at out, which has room for 4 bytes per byte
-// of code, and returns the end of what it wrote. String literals vanish with both their
-// quotes; an unpaired quote is dropped and the form of the code before it is written twice,
-// as the literal cut does when it finds no closing quote. With spaced_brackets, every "<"
-// and "(" gets a boundary mark before it and every ">" one after it, so that a word before
-// them ends there ("If(a)" is the word If).
-char* WriteForm(std::string_view code, bool spaced_brackets, char* const out) {
-  char* write = out;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    const char c = code[i];
-    if (!kFormSpecial[static_cast<unsigned char>(c)]) {
-      *write++ = static_cast<char>(kFormBytes[static_cast<unsigned char>(c)]);
-    } else if (c == '"') {
-      const std::size_t close = code.find('"', i + 1);
-      if (close != std::string_view::npos) {
-        i = close;
-      } else {
-        write = std::copy(out, write, write);
-      }
-    } else if (!spaced_brackets) {
-      *write++ = c;
-    } else if (c == '<' || c == '(') {
-      *write++ = kBoundary;
-      *write++ = c;
-    } else {
-      *write++ = c;
-      *write++ = kBoundary;
-    }
-  }
-  return write;
-}
-
-}  // namespace
-
 std::string KeywordForm(std::string_view line) {
   const std::string_view code = line.substr(0, CommentStart(line));
-  std::string out(4 * code.size(), '\0');
+  std::string out(4 * code.size() + 1, '\0');
   out.resize(WriteForm(code, false, out.data()) - out.data());
   return out;
 }
@@ -240,10 +150,28 @@ char* SignatureBuffer::Room(std::size_t size) {
   return bytes_.get();
 }
 
+char* SignatureBuffer::RoomKeeping(std::size_t size, std::size_t kept) {
+  if (size_ < size) {
+    std::unique_ptr<char[]> old = std::move(bytes_);
+    Room(size);
+    std::copy(old.get(), old.get() + kept, bytes_.get());
+  }
+  return bytes_.get();
+}
+
 std::string_view CodeSignature(std::string_view code, SignatureBuffer& buffer) {
   char* const out = buffer.Room(4 * code.size() + 2);
   out[0] = kBoundary;
   char* const end = WriteForm(code, true, out + 1);
+  *end = kBoundary;
+  return std::string_view(out, end + 1 - out);
+}
+
+std::string_view ExtendedSignature(std::string_view signature, std::string_view more,
+                                   SignatureBuffer& buffer) {
+  const std::size_t kept = signature.size() - 1;  // all but the closing mark
+  char* const out = buffer.RoomKeeping(kept + 4 * more.size() + 1, kept);
+  char* const end = WriteForm(more, true, out + kept);
   *end = kBoundary;
   return std::string_view(out, end + 1 - out);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "comment_start.h"
+
 namespace quellin {
 
 // The boundary mark: keyword entries and line signatures put it around words.
@@ -31,10 +33,6 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 std::string ReplaceOutsideQuotes(std::string_view text, std::string_view find,
                                  std::string_view replacement, Match match = Match::Anywhere);
 
-// Where a script line's comment starts: the first apostrophe or whole-word REM outside
-// the line's double-quoted segments; the line's length when it has none.
-std::size_t CommentStart(std::string_view line);
-
 // The upper-cased, comment-free code of a line with string literals removed and every
 // blank turned into the boundary mark.
 std::string KeywordForm(std::string_view line);
@@ -49,6 +47,8 @@ std::string LineSignature(std::string_view line);
 class SignatureBuffer {
  public:
   char* Room(std::size_t size);
+  // As Room, keeping the first `kept` bytes.
+  char* RoomKeeping(std::size_t size, std::size_t kept);
 
  private:
   std::unique_ptr<char[]> bytes_;
@@ -58,5 +58,10 @@ class SignatureBuffer {
 // The signature of code that has no comment (cut at CommentStart), written into a buffer
 // the caller keeps; valid until the buffer's next use.
 std::string_view CodeSignature(std::string_view code, SignatureBuffer& buffer);
+
+// The signature of code followed by more, from the signature of the code alone, which must be
+// the buffer's last: more holds no double quote, so the code's literals stay as they were.
+std::string_view ExtendedSignature(std::string_view signature, std::string_view more,
+                                   SignatureBuffer& buffer);
 
 }  // namespace quellin

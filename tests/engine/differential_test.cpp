@@ -40,6 +40,26 @@ TEST(Differential, DamagedPagesMatchTheOracle) {
   CompareDocuments(512, [&] { return maker.DamagedPage(); });
 }
 
+// Script lines longer than a kilobyte, whose keywords stand at every distance from the end of
+// the code: one-line Ifs, block Ifs and other lines, with comments, literals and trailing blanks.
+TEST(Differential, LongScriptLinesMatchTheOracle) {
+  const std::string fillers[] = {"a ", "x(1) ", "\"s\" ", "b\t"};
+  const std::string ends[] = {"", "Then", "Next", "End If", "Then b", "Else c", "End", "_"};
+  const std::string after[] = {"", " ' note", "  REM x", "   ", "\t'c"};
+  int number = 0;
+  for (const std::string& filler : fillers) {
+    for (const std::string& end : ends) {
+      for (const std::string& tail : after) {
+        std::string code = number % 2 ? "If " : "Do While ";
+        while (code.size() < 1100 + 3 * std::size_t(number % 7)) code += filler;
+        const std::string document = code + end + tail + "\r\nx\r\nEnd If\r\n";
+        const BeautifySettings settings = SettingsNumber(number++ % kSettingsCount);
+        EXPECT_FALSE(Difference(document, settings)) << "line " << CLiteral(code + end + tail);
+      }
+    }
+  }
+}
+
 TEST(Differential, LineRoutinesMatchTheOracle) {
   DocumentMaker maker(99);
   int reported = 0;
