@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "restoring_marks.h"
+#include "short_copy.h"
 #include "stand_ins.h"
 #include "text_primitives.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr RestoringMarks kMarks;
 constexpr std::size_t kEndifLength = 5;
+// Up to this length a line is written before it is searched (see WriteShortLine).
+constexpr std::size_t kShortLine = 256;
 
 // Whether the bytes at..at+length stand as a word of their own. Lines are whole words'
 // boundaries: a line stands between a line break or indentation and a line break or
@@ -27,27 +30,58 @@ bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
 }  // namespace
 
 void Restoring::Line(std::string_view prefix, std::string_view line) {
-  bool percent = false;
-  const std::size_t first = kMarks.NextIn(line, 0, percent);
-  out_.append(prefix.data(), prefix.size());
-  if (first == line.size()) {
-    Copy(line, percent);  // most lines hold nothing to restore, or only plain delimiters
+  if (line.size() <= kShortLine) {
+    WriteShortLine(prefix, line);
   } else {
-    Restore(line, first, percent);
+    WriteLongLine(prefix, line);
   }
-  out_.append("\r\n", 2);
   LineDone();
 }
 
-// Writes the line with its stand-ins and "endif"s restored, from the first place to restore
-// but for plain delimiters.
-void Restoring::Restore(std::string_view line, std::size_t first, bool percent) {
+// Most lines are short and hold nothing to restore: the line is written with its prefix and
+// line break in one step, and the search reads the written copy, whose room past the end lets
+// it load whole blocks.
+void Restoring::WriteShortLine(std::string_view prefix, std::string_view line) {
+  const std::size_t start = out_.size();
+  const std::size_t end = start + prefix.size() + line.size() + 2;
+  out_.resize(end + RestoringMarks::kPadding);
+  char* const copy = out_.data() + start + prefix.size();
+  CopyShort(copy - prefix.size(), prefix.data(), prefix.size());
+  CopyShort(copy, line.data(), line.size());
+  copy[line.size()] = '\r';
+  copy[line.size() + 1] = '\n';
+  bool percent = false;
+  const std::size_t first = kMarks.NextInPadded({copy, line.size()}, percent);
+  if (percent) std::replace(copy, copy + first, kPlainPercent, '%');
+  if (first == line.size()) {
+    out_.resize(end);
+    return;
+  }
+  out_.resize(static_cast<std::size_t>(copy - out_.data()) + first);
+  Restore(line, first);
+  out_.append("\r\n", 2);
+}
+
+// A long line is searched where it stands, so that no room is cleared for it first.
+void Restoring::WriteLongLine(std::string_view prefix, std::string_view line) {
+  bool percent = false;
+  const std::size_t first = kMarks.NextIn(line, 0, percent);
+  out_.append(prefix.data(), prefix.size());
   // Room for the whole line at once: a long line would otherwise grow the result step by step.
   out_.reserve(out_.size() + line.size() + 2);
+  Copy(line.substr(0, first), percent);
+  if (first < line.size()) Restore(line, first);
+  out_.append("\r\n", 2);
+}
+
+// Writes the rest of the line with its stand-ins and "endif"s restored, from the first place
+// to restore but for plain delimiters; what stands before it is written.
+void Restoring::Restore(std::string_view line, std::size_t first) {
   quoted_ = false;
   quotes_counted_ = 0;
-  std::size_t at = 0;
-  for (std::size_t place = first;; place = kMarks.NextIn(line, at, percent)) {
+  bool percent = false;
+  for (std::size_t at = Special(line, first);;) {
+    const std::size_t place = kMarks.NextIn(line, at, percent);
     Copy(line.substr(at, place - at), percent);
     if (place == line.size()) return;
     at = Special(line, place);

@@ -31,7 +31,9 @@ class Restoring : public IndentedLineSink {
   void VerbatimLine(std::string_view line) override;
 
  private:
-  void Restore(std::string_view line, std::size_t first, bool percent);
+  void WriteShortLine(std::string_view prefix, std::string_view line);
+  void WriteLongLine(std::string_view prefix, std::string_view line);
+  void Restore(std::string_view line, std::size_t first);
   // Writes bytes; percent tells whether they may hold plain delimiters, which get their "%"
   // back.
   void Copy(std::string_view bytes, bool& percent) {

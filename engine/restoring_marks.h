@@ -17,6 +17,8 @@
 namespace quellin {
 
 class RestoringMarks {
+  static constexpr std::size_t kAfter = 4;  // the bytes of "endif" after its "e"
+
  public:
   constexpr RestoringMarks() {
     for (const char c : {kShield, kPlainPercent, 'e', 'E'}) {
@@ -39,6 +41,32 @@ class RestoringMarks {
   // The portable path; the block path must find the same place.
   std::size_t NextInScalar(std::string_view text, std::size_t at, bool& percent) const {
     return NextInScalar(text, at, text.size(), percent);
+  }
+
+  // The bytes NextInPadded may read past the text's end.
+  static constexpr std::size_t kPadding = 16 + kAfter;
+
+  // The same search from the text's start, for a text followed by kPadding bytes that may be
+  // read, whatever they hold: every block is loaded whole, so a short text costs one or two
+  // blocks and no byte-by-byte tail.
+  std::size_t NextInPadded(std::string_view text, bool& percent) const {
+#if defined(__SSE2__)
+    const char* const data = text.data();
+    for (std::size_t at = 0; at < text.size(); at += 16) {
+      const std::size_t left = text.size() - at;
+      unsigned hits =
+          Hits(Load(data + at), Load(data + at + 1), Load(data + at + 2), Load(data + at + 3),
+               Load(data + at + 4), left >= 16 ? 0xFFFFu : (1u << left) - 1, percent);
+      for (; hits != 0; hits &= hits - 1) {
+        const std::size_t hit = at + static_cast<std::size_t>(__builtin_ctz(hits));
+        // An "endif" that would run into the bytes past the end is none.
+        if (hit + kAfter < text.size() || data[hit] == kShield) return hit;
+      }
+    }
+    return text.size();
+#else
+    return NextInScalar(text, 0, percent);
+#endif
   }
 
 #if defined(__SSE2__)
@@ -69,8 +97,6 @@ class RestoringMarks {
 #endif
 
  private:
-  static constexpr std::size_t kAfter = 4;  // the bytes of "endif" after its "e"
-
   // The first place in text[at, end) to act on, or end; an "endif" may run past end.
   std::size_t NextInScalar(std::string_view text, std::size_t at, std::size_t end,
                            bool& percent) const {
