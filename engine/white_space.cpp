@@ -35,6 +35,11 @@ EvenOut::EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>&
 // a piece needs the piece's first byte ("<" or "%") to be acted on, and pieces hold no quotes.
 // The page scan hands on lines already trimmed.
 void EvenOut::Line(std::string_view line) {
+  // A line without "%" holds no pieces and no plain delimiters.
+  if (!pieces_.holds_percent && marks_.LeavesAsItIs(line)) {
+    next_.Line(line);
+    return;
+  }
   line_ = line;
   written_ = nullptr;
   WhiteSpaceSearch search(marks_, line);

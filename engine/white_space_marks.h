@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace quellin {
@@ -68,7 +69,51 @@ class WhiteSpaceMarks {
     return block;
   }
 
+  // Whether evening out leaves a line that holds no "%" as it is, for certain: the line holds
+  // no TAB, no blank before a blank and no byte that may start a run of boundary marks. Quotes
+  // are not looked at: a line that may need work takes the search, which counts them. Most
+  // lines are short, so this one test comes before any set-up of the search.
+  bool LeavesAsItIs(std::string_view line) const {
 #if defined(__SSE2__)
+    if (line.size() >= 4) return LeavesAsItIsInLanes(line);
+#endif
+    return LeavesAsItIsScalar(line);
+  }
+
+  // The portable path; the block path must tell the same.
+  bool LeavesAsItIsScalar(std::string_view line) const {
+    for (std::size_t at = 0; at < line.size(); ++at) {
+      const char c = line[at];
+      if (c == '\t' || c == mark_lead_) return false;
+      if (c == ' ' && at + 1 < line.size() && line[at + 1] == ' ') return false;
+    }
+    return true;
+  }
+
+#if defined(__SSE2__)
+  // Needs a line of at least four bytes. Every block is loaded within the line: a line of up
+  // to sixteen bytes as two halves of four or eight bytes that may overlap, a longer one as
+  // blocks of sixteen of which the last may overlap the one before.
+  bool LeavesAsItIsInLanes(std::string_view line) const {
+    const char* const data = line.data();
+    const std::size_t size = line.size();
+    if (size < kBlock) {
+      const std::size_t half = size >= 8 ? 8 : 4;
+      const __m128i bytes =
+          _mm_unpacklo_epi64(LoadHalf(data, half), LoadHalf(data + size - half, half));
+      if (Mask(_mm_or_si128(Is(bytes, '\t'), Is(bytes, mark_lead_)), 0) != 0) return false;
+      const std::uint32_t both = Mask(Is(bytes, ' '), 0);
+      // Bit i: the line's byte i is a blank.
+      const std::uint32_t blanks = (both & 0xFFu) | ((both >> 8) << (size - half));
+      return (blanks & (blanks >> 1)) == 0;
+    }
+    for (std::size_t at = 0; at + kBlock < size; at += kBlock) {
+      if (Acts(Load(data + at), Load(data + at + 1))) return false;
+    }
+    const __m128i last = Load(data + size - kBlock);
+    return !Acts(last, _mm_srli_si128(last, 1));
+  }
+
   // Needs a text of at least sixteen bytes: near its end the block is the text's last
   // sixteen bytes, moved down to start.
   WhiteSpaceBlock BlockAtInLanes(std::string_view text, std::size_t start) const {
@@ -90,6 +135,22 @@ class WhiteSpaceMarks {
 #if defined(__SSE2__)
   static __m128i Load(const char* at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  }
+
+  // Four or eight bytes, in the low lanes; the others are zero.
+  static __m128i LoadHalf(const char* at, std::size_t half) {
+    if (half == 8) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    std::int32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return _mm_cvtsi32_si128(word);
+  }
+
+  // Whether a block holds a TAB, a byte that may start a run of marks, or a blank before a
+  // blank; after holds the bytes that follow the block's.
+  bool Acts(__m128i bytes, __m128i after) const {
+    const __m128i stops = _mm_or_si128(_mm_or_si128(Is(bytes, '\t'), Is(bytes, mark_lead_)),
+                                       _mm_and_si128(Is(bytes, ' '), Is(after, ' ')));
+    return _mm_movemask_epi8(stops) != 0;
   }
 
   static __m128i LoadAligned(const std::array<char, kBlock>& bytes) {

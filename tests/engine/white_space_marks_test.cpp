@@ -43,6 +43,31 @@ TEST(WhiteSpaceMarks, BlocksHoldWhatScalarFinds) {
   }
 }
 
+// The test before the search must tell what the byte-by-byte test tells at every length, with
+// blank pairs across the halves and blocks it loads, and must never pass a line the search
+// would change.
+TEST(WhiteSpaceMarks, LeavesAsItIsTellsWhatScalarTells) {
+  const std::string alphabet = std::string(12, 'x') + "  \t\"\xB3\xC2";
+  for (const WhiteSpaceMarks& marks :
+       {WhiteSpaceMarks('\xB3', '\xB3'), WhiteSpaceMarks('\xC2', '\xB3')}) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 4000; ++round) {
+      std::string text(random() % 70, ' ');
+      for (char& c : text) c = alphabet[random() % alphabet.size()];
+      const bool expected = marks.LeavesAsItIsScalar(text);
+      ASSERT_EQ(marks.LeavesAsItIs(text), expected) << "\"" << text << "\"";
+#if defined(__SSE2__)
+      if (text.size() >= 4)
+        ASSERT_EQ(marks.LeavesAsItIsInLanes(text), expected) << "\"" << text << "\"";
+#endif
+      if (expected) {
+        WhiteSpaceSearch search(marks, text);
+        ASSERT_EQ(search.Next(0, text.size()), text.size()) << "\"" << text << "\"";
+      }
+    }
+  }
+}
+
 // Every place the search stops at in text, from the start and with no piece in the way.
 std::vector<std::size_t> Stops(const WhiteSpaceMarks& marks, std::string_view text) {
   WhiteSpaceSearch search(marks, text);
