@@ -38,15 +38,16 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
   LineDone();
 }
 
-// Most lines are short and hold nothing to restore: the line is written with its prefix and
-// line break in one step, and the search reads the written copy, whose room past the end lets
-// it load whole blocks.
+// Most lines are short and hold nothing to restore. Such a line is put together with its
+// prefix and line break in room of the stage's own, where the search may read past its end and
+// so loads whole blocks, and it joins the result in one step.
 void Restoring::WriteShortLine(std::string_view prefix, std::string_view line) {
-  const std::size_t start = out_.size();
-  const std::size_t end = start + prefix.size() + line.size() + 2;
-  out_.resize(end + RestoringMarks::kPadding);
-  char* const copy = out_.data() + start + prefix.size();
-  CopyShort(copy - prefix.size(), prefix.data(), prefix.size());
+  const std::size_t length = prefix.size() + line.size() + 2;
+  if (room_.size() < length + RestoringMarks::kPadding) {
+    room_.resize(std::max(length + RestoringMarks::kPadding, 2 * room_.size()));
+  }
+  char* const copy = room_.data() + prefix.size();
+  CopyShort(room_.data(), prefix.data(), prefix.size());
   CopyShort(copy, line.data(), line.size());
   copy[line.size()] = '\r';
   copy[line.size() + 1] = '\n';
@@ -54,10 +55,10 @@ void Restoring::WriteShortLine(std::string_view prefix, std::string_view line) {
   const std::size_t first = kMarks.NextInPadded({copy, line.size()}, percent);
   if (percent) std::replace(copy, copy + first, kPlainPercent, '%');
   if (first == line.size()) {
-    out_.resize(end);
+    out_.append(room_.data(), length);
     return;
   }
-  out_.resize(static_cast<std::size_t>(copy - out_.data()) + first);
+  out_.append(room_.data(), prefix.size() + first);
   Restore(line, first);
   out_.append("\r\n", 2);
 }

@@ -53,6 +53,7 @@ class Restoring : public IndentedLineSink {
   bool quoted_ = false;  // at quotes_counted_ in the line being written
   std::size_t quotes_counted_ = 0;
   std::string& out_;
+  std::string room_;  // where a short line is put together (see WriteShortLine)
   const PieceSink* sink_ = nullptr;
   std::size_t piece_size_ = 0;
 };

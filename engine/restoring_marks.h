@@ -48,19 +48,26 @@ class RestoringMarks {
 
   // The same search from the text's start, for a text followed by kPadding bytes that may be
   // read, whatever they hold: every block is loaded whole, so a short text costs one or two
-  // blocks and no byte-by-byte tail.
+  // blocks and no byte-by-byte tail. A block is first looked at for stand-ins and for an "e"
+  // with an "f" four bytes on, and only those few places are looked at closer.
   std::size_t NextInPadded(std::string_view text, bool& percent) const {
 #if defined(__SSE2__)
     const char* const data = text.data();
     for (std::size_t at = 0; at < text.size(); at += 16) {
+      const __m128i bytes = Load(data + at);
+      const __m128i ends = _mm_and_si128(IsLetter(bytes, 'e'), IsLetter(Load(data + at + 4), 'f'));
+      const __m128i stand_ins = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kShield)),
+                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kPlainPercent)));
       const std::size_t left = text.size() - at;
-      unsigned hits =
-          Hits(Load(data + at), Load(data + at + 1), Load(data + at + 2), Load(data + at + 3),
-               Load(data + at + 4), left >= 16 ? 0xFFFFu : (1u << left) - 1, percent);
+      unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ends, stand_ins))) &
+                      (left >= 16 ? 0xFFFFu : (1u << left) - 1);
       for (; hits != 0; hits &= hits - 1) {
         const std::size_t hit = at + static_cast<std::size_t>(__builtin_ctz(hits));
-        // An "endif" that would run into the bytes past the end is none.
-        if (hit + kAfter < text.size() || data[hit] == kShield) return hit;
+        if (data[hit] == kPlainPercent) {
+          percent = true;
+        } else if (data[hit] == kShield || IsEndifAt(text, hit)) {
+          return hit;
+        }
       }
     }
     return text.size();
