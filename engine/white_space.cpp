@@ -31,24 +31,44 @@ EvenOut::EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>&
       shield_kinds_(shield_kinds),
       next_(next) {}
 
-// The line's pieces are met in line order among the places the search finds. No byte before
-// a piece needs the piece's first byte ("<" or "%") to be acted on, and pieces hold no quotes.
-// The page scan hands on lines already trimmed.
 void EvenOut::Line(std::string_view line) {
-  // A line without "%" holds no pieces and no plain delimiters.
-  if (!pieces_.holds_percent && marks_.LeavesAsItIs(line)) {
-    next_.Line(line);
+  const bool pieces_only = marks_.LeavesAsItIs(line, pieces_.holds_percent, pieces_.pieces.size());
+  if (pieces_only && pieces_.pieces.empty()) {
+    next_.Line(line);  // most lines
     return;
   }
   line_ = line;
   written_ = nullptr;
-  WhiteSpaceSearch search(marks_, line);
+  if (pieces_only) {
+    PiecesOnly();
+  } else {
+    Search();
+  }
+  next_.Line(written_ ? std::string_view(room_.data(), written_ - room_.data()) : line);
+}
+
+// A line that needs nothing but its pieces: the shields' brackets become stand-ins.
+void EvenOut::PiecesOnly() {
+  std::size_t at = 0;
+  for (const StandInPiece& piece : pieces_.pieces) {
+    const std::size_t end = static_cast<std::size_t>(piece.at - line_.data());
+    Keep(at, end - at);
+    at = Piece(piece);
+  }
+  Keep(at, line_.size() - at);
+}
+
+// The line's pieces are met in line order among the places the search finds. No byte before
+// a piece needs the piece's first byte ("<" or "%") to be acted on, and pieces hold no quotes.
+// The page scan hands on lines already trimmed.
+void EvenOut::Search() {
+  WhiteSpaceSearch search(marks_, line_);
   std::size_t at = 0;
   auto piece = pieces_.pieces.begin();
   while (true) {
     const bool before_piece = piece != pieces_.pieces.end();
     const std::size_t end =
-        before_piece ? static_cast<std::size_t>(piece->at - line.data()) : line.size();
+        before_piece ? static_cast<std::size_t>(piece->at - line_.data()) : line_.size();
     for (std::size_t act = search.Next(at, end); act < end; act = search.Next(at, end)) {
       Keep(at, act - at);
       at = Act(act);
@@ -57,7 +77,6 @@ void EvenOut::Line(std::string_view line) {
     if (!before_piece) break;
     at = Piece(*piece++);
   }
-  next_.Line(written_ ? std::string_view(room_.data(), written_ - room_.data()) : line);
 }
 
 // A shield's bracket becomes its stand-in, and its kind is noted; the "%" of a delimiter

@@ -38,6 +38,8 @@ class EvenOut : public LineSink {
   }
 
  private:
+  void PiecesOnly();
+  void Search();
   std::size_t Piece(const StandInPiece& piece);
   std::size_t Act(std::size_t at);
   std::size_t CollapseBlanks(std::size_t at);

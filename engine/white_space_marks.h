@@ -69,49 +69,77 @@ class WhiteSpaceMarks {
     return block;
   }
 
-  // Whether evening out leaves a line that holds no "%" as it is, for certain: the line holds
-  // no TAB, no blank before a blank and no byte that may start a run of boundary marks. Quotes
-  // are not looked at: a line that may need work takes the search, which counts them. Most
-  // lines are short, so this one test comes before any set-up of the search.
-  bool LeavesAsItIs(std::string_view line) const {
+  // Whether evening out changes nothing in a line but its pieces, for certain: the line holds
+  // no TAB, no blank before a blank and no byte that may start a run of boundary marks, and
+  // its only "%" after "<" or before ">" are those of its `pieces` (each piece holds one).
+  // Quotes are not looked at: a line that may need more takes the search, which counts them.
+  // holds_percent tells whether the line holds a "%" at all. Most lines are short, so this
+  // one test comes before any set-up of the search.
+  bool LeavesAsItIs(std::string_view line, bool holds_percent, std::size_t pieces) const {
 #if defined(__SSE2__)
-    if (line.size() >= 4) return LeavesAsItIsInLanes(line);
+    if (line.size() >= 4) return LeavesAsItIsInLanes(line, holds_percent, pieces);
 #endif
-    return LeavesAsItIsScalar(line);
+    return LeavesAsItIsScalar(line, pieces);
   }
 
   // The portable path; the block path must tell the same.
-  bool LeavesAsItIsScalar(std::string_view line) const {
+  bool LeavesAsItIsScalar(std::string_view line, std::size_t pieces) const {
+    std::size_t percents = 0;
     for (std::size_t at = 0; at < line.size(); ++at) {
       const char c = line[at];
-      if (c == '\t' || c == mark_lead_) return false;
-      if (c == ' ' && at + 1 < line.size() && line[at + 1] == ' ') return false;
+      const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+      if (c == '\t' || c == mark_lead_ || (c == ' ' && next == ' ')) return false;
+      if (c == '%' && ((at > 0 && line[at - 1] == '<') || next == '>')) ++percents;
     }
-    return true;
+    return percents == pieces;
   }
 
 #if defined(__SSE2__)
   // Needs a line of at least four bytes. Every block is loaded within the line: a line of up
   // to sixteen bytes as two halves of four or eight bytes that may overlap, a longer one as
   // blocks of sixteen of which the last may overlap the one before.
-  bool LeavesAsItIsInLanes(std::string_view line) const {
+  bool LeavesAsItIsInLanes(std::string_view line, bool holds_percent, std::size_t pieces) const {
     const char* const data = line.data();
     const std::size_t size = line.size();
     if (size < kBlock) {
       const std::size_t half = size >= 8 ? 8 : 4;
       const __m128i bytes =
           _mm_unpacklo_epi64(LoadHalf(data, half), LoadHalf(data + size - half, half));
-      if (Mask(_mm_or_si128(Is(bytes, '\t'), Is(bytes, mark_lead_)), 0) != 0) return false;
-      const std::uint32_t both = Mask(Is(bytes, ' '), 0);
-      // Bit i: the line's byte i is a blank.
-      const std::uint32_t blanks = (both & 0xFFu) | ((both >> 8) << (size - half));
-      return (blanks & (blanks >> 1)) == 0;
+      if (Mask(_mm_or_si128(Is(bytes, '\t'), _mm_cmpeq_epi8(bytes, LoadAligned(mark_leads_))), 0) !=
+          0)
+        return false;
+      // Bit i of each: the line's byte i is c.
+      const auto bits = [&](char c) {
+        const std::uint32_t both = Mask(Is(bytes, c), 0);
+        return (both & 0xFFu) | ((both >> 8) << (size - half));
+      };
+      const std::uint32_t blanks = bits(' ');
+      if ((blanks & (blanks >> 1)) != 0) return false;
+      if (!holds_percent) return pieces == 0;
+      const std::uint32_t percents = bits('%') & ((bits('<') << 1) | (bits('>') >> 1));
+      return Count(percents) == pieces;
     }
-    for (std::size_t at = 0; at + kBlock < size; at += kBlock) {
-      if (Acts(Load(data + at), Load(data + at + 1))) return false;
+    std::size_t percents = 0;
+    std::size_t at = 0;
+    for (; at + kBlock < size; at += kBlock) {
+      const __m128i bytes = Load(data + at);
+      const __m128i after = Load(data + at + 1);
+      if (Acts(bytes, after)) return false;
+      if (holds_percent) {
+        const __m128i before = at > 0 ? Load(data + at - 1) : _mm_slli_si128(bytes, 1);
+        percents += Percents(bytes, before, after, 0);
+      }
     }
-    const __m128i last = Load(data + size - kBlock);
-    return !Acts(last, _mm_srli_si128(last, 1));
+    // The last block may overlap the one before: its bytes before `at` are counted.
+    const std::size_t base = size - kBlock;
+    const __m128i last = Load(data + base);
+    const __m128i after = _mm_srli_si128(last, 1);
+    if (Acts(last, after)) return false;
+    if (holds_percent) {
+      const __m128i before = base > 0 ? Load(data + base - 1) : _mm_slli_si128(last, 1);
+      percents += Percents(last, before, after, at - base);
+    }
+    return percents == pieces;
   }
 
   // Needs a text of at least sixteen bytes: near its end the block is the text's last
@@ -148,9 +176,28 @@ class WhiteSpaceMarks {
   // Whether a block holds a TAB, a byte that may start a run of marks, or a blank before a
   // blank; after holds the bytes that follow the block's.
   bool Acts(__m128i bytes, __m128i after) const {
-    const __m128i stops = _mm_or_si128(_mm_or_si128(Is(bytes, '\t'), Is(bytes, mark_lead_)),
-                                       _mm_and_si128(Is(bytes, ' '), Is(after, ' ')));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(Is(bytes, '\t'), _mm_cmpeq_epi8(bytes, LoadAligned(mark_leads_))),
+                     _mm_and_si128(Is(bytes, ' '), Is(after, ' ')));
     return _mm_movemask_epi8(stops) != 0;
+  }
+
+  // The lanes that hold a "%" after "<" or before ">".
+  static __m128i PercentLanes(__m128i bytes, __m128i before, __m128i after) {
+    return _mm_and_si128(Is(bytes, '%'), _mm_or_si128(Is(before, '<'), Is(after, '>')));
+  }
+
+  // How many of the block's bytes, from lane `skipped` on, are a "%" after "<" or before ">".
+  static std::size_t Percents(__m128i bytes, __m128i before, __m128i after, std::size_t skipped) {
+    return Count(Mask(PercentLanes(bytes, before, after), skipped));
+  }
+
+  // The bits set: few, so one step each costs less than a count of all (x86-64 has no
+  // instruction for it at its baseline).
+  static std::size_t Count(std::uint32_t bits) {
+    std::size_t count = 0;
+    for (; bits != 0; bits &= bits - 1) ++count;
+    return count;
   }
 
   static __m128i LoadAligned(const std::array<char, kBlock>& bytes) {
@@ -166,8 +213,7 @@ class WhiteSpaceMarks {
   }
 
   WhiteSpaceBlock Lanes(__m128i bytes, __m128i before, __m128i after, std::size_t skipped) const {
-    const __m128i percents =
-        _mm_and_si128(Is(bytes, '%'), _mm_or_si128(Is(before, '<'), Is(after, '>')));
+    const __m128i percents = PercentLanes(bytes, before, after);
     const __m128i blank_after = _mm_or_si128(Is(after, ' '), Is(after, '\t'));
     const __m128i blanks =
         _mm_or_si128(Is(bytes, '\t'), _mm_and_si128(Is(bytes, ' '), blank_after));

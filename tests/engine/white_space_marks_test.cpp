@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -44,23 +45,30 @@ TEST(WhiteSpaceMarks, BlocksHoldWhatScalarFinds) {
 }
 
 // The test before the search must tell what the byte-by-byte test tells at every length, with
-// blank pairs across the halves and blocks it loads, and must never pass a line the search
-// would change.
+// blank pairs and delimiters across the halves and blocks it loads, for any number of pieces;
+// and where it lets a line without pieces pass, the search must find nothing to do.
 TEST(WhiteSpaceMarks, LeavesAsItIsTellsWhatScalarTells) {
-  const std::string alphabet = std::string(12, 'x') + "  \t\"\xB3\xC2";
+  const std::string alphabet = std::string(12, 'x') + "  \t\"\xB3\xC2%%<>";
   for (const WhiteSpaceMarks& marks :
        {WhiteSpaceMarks('\xB3', '\xB3'), WhiteSpaceMarks('\xC2', '\xB3')}) {
     std::mt19937 random(11);
     for (int round = 0; round < 4000; ++round) {
       std::string text(random() % 70, ' ');
       for (char& c : text) c = alphabet[random() % alphabet.size()];
-      const bool expected = marks.LeavesAsItIsScalar(text);
-      ASSERT_EQ(marks.LeavesAsItIs(text), expected) << "\"" << text << "\"";
+      if (round % 2 == 0) std::replace(text.begin(), text.end(), '\t', 'x');
+      const bool holds_percent = text.find('%') != std::string::npos;
+      for (std::size_t pieces = 0; pieces < 4; ++pieces) {
+        const bool expected = marks.LeavesAsItIsScalar(text, pieces);
+        ASSERT_EQ(marks.LeavesAsItIs(text, holds_percent, pieces), expected)
+            << "\"" << text << "\" with " << pieces;
 #if defined(__SSE2__)
-      if (text.size() >= 4)
-        ASSERT_EQ(marks.LeavesAsItIsInLanes(text), expected) << "\"" << text << "\"";
+        if (text.size() >= 4) {
+          ASSERT_EQ(marks.LeavesAsItIsInLanes(text, holds_percent, pieces), expected)
+              << "\"" << text << "\" with " << pieces;
+        }
 #endif
-      if (expected) {
+      }
+      if (marks.LeavesAsItIsScalar(text, 0)) {
         WhiteSpaceSearch search(marks, text);
         ASSERT_EQ(search.Next(0, text.size()), text.size()) << "\"" << text << "\"";
       }
