@@ -13,7 +13,7 @@ namespace {
 
 constexpr RestoringMarks kMarks;
 constexpr std::size_t kEndifLength = 5;
-// Up to this length a line is written before it is searched (see WriteShortLine).
+// Up to this length a line is put together before it is searched (see Restoring::Line).
 constexpr std::size_t kShortLine = 256;
 
 // Whether the bytes at..at+length stand as a word of their own. Lines are whole words'
@@ -29,23 +29,17 @@ bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
 
 }  // namespace
 
-void Restoring::Line(std::string_view prefix, std::string_view line) {
-  if (line.size() <= kShortLine) {
-    WriteShortLine(prefix, line);
-  } else {
-    WriteLongLine(prefix, line);
-  }
-  LineDone();
-}
-
 // Most lines are short and hold nothing to restore. Such a line is put together with its
 // prefix and line break in room of the stage's own, where the search may read past its end and
 // so loads whole blocks, and it joins the result in one step.
-void Restoring::WriteShortLine(std::string_view prefix, std::string_view line) {
-  const std::size_t length = prefix.size() + line.size() + 2;
-  if (room_.size() < length + RestoringMarks::kPadding) {
-    room_.resize(std::max(length + RestoringMarks::kPadding, 2 * room_.size()));
+void Restoring::Line(std::string_view prefix, std::string_view line) {
+  if (line.size() > kShortLine) {
+    WriteLongLine(prefix, line);
+    LineDone();
+    return;
   }
+  const std::size_t length = prefix.size() + line.size() + 2;
+  if (room_.size() < length + RestoringMarks::kPadding) GrowRoom(length);
   char* const copy = room_.data() + prefix.size();
   CopyShort(room_.data(), prefix.data(), prefix.size());
   CopyShort(copy, line.data(), line.size());
@@ -56,11 +50,16 @@ void Restoring::WriteShortLine(std::string_view prefix, std::string_view line) {
   if (percent) std::replace(copy, copy + first, kPlainPercent, '%');
   if (first == line.size()) {
     out_.append(room_.data(), length);
-    return;
+  } else {
+    out_.append(room_.data(), prefix.size() + first);
+    Restore(line, first, copy);
+    out_.append("\r\n", 2);
   }
-  out_.append(room_.data(), prefix.size() + first);
-  Restore(line, first);
-  out_.append("\r\n", 2);
+  LineDone();
+}
+
+void Restoring::GrowRoom(std::size_t length) {
+  room_.resize(std::max(length + RestoringMarks::kPadding, 2 * room_.size()));
 }
 
 // A long line is searched where it stands, so that no room is cleared for it first.
@@ -71,18 +70,21 @@ void Restoring::WriteLongLine(std::string_view prefix, std::string_view line) {
   // Room for the whole line at once: a long line would otherwise grow the result step by step.
   out_.reserve(out_.size() + line.size() + 2);
   Copy(line.substr(0, first), percent);
-  if (first < line.size()) Restore(line, first);
+  if (first < line.size()) Restore(line, first, nullptr);
   out_.append("\r\n", 2);
 }
 
 // Writes the rest of the line with its stand-ins and "endif"s restored, from the first place
-// to restore but for plain delimiters; what stands before it is written.
-void Restoring::Restore(std::string_view line, std::size_t first) {
+// to restore but for plain delimiters; what stands before it is written. A short line is
+// searched in its padded copy, a long one where it stands.
+void Restoring::Restore(std::string_view line, std::size_t first, const char* padded_copy) {
   quoted_ = false;
   quotes_counted_ = 0;
   bool percent = false;
   for (std::size_t at = Special(line, first);;) {
-    const std::size_t place = kMarks.NextIn(line, at, percent);
+    const std::size_t place =
+        padded_copy ? at + kMarks.NextInPadded({padded_copy + at, line.size() - at}, percent)
+                    : kMarks.NextIn(line, at, percent);
     Copy(line.substr(at, place - at), percent);
     if (place == line.size()) return;
     at = Special(line, place);
@@ -112,7 +114,11 @@ void Restoring::LineDone() {
 std::size_t Restoring::Special(std::string_view line, std::size_t at) {
   const char c = line[at];
   if (c == kShield) {
-    out_ += shield_kinds_[next_shield_++] ? "%>" : "<%=";
+    if (shield_kinds_[next_shield_++]) {
+      out_.append("%>", 2);
+    } else {
+      out_.append("<%=", 3);
+    }
   } else if (IsWordAt(line, at, kEndifLength) && !InQuotes(line, at)) {
     out_ += "end if";
     return at + kEndifLength;

@@ -31,9 +31,9 @@ class Restoring : public IndentedLineSink {
   void VerbatimLine(std::string_view line) override;
 
  private:
-  void WriteShortLine(std::string_view prefix, std::string_view line);
+  void GrowRoom(std::size_t length);
   void WriteLongLine(std::string_view prefix, std::string_view line);
-  void Restore(std::string_view line, std::size_t first);
+  void Restore(std::string_view line, std::size_t first, const char* padded_copy);
   // Writes bytes; percent tells whether they may hold plain delimiters, which get their "%"
   // back.
   void Copy(std::string_view bytes, bool& percent) {
@@ -53,7 +53,7 @@ class Restoring : public IndentedLineSink {
   bool quoted_ = false;  // at quotes_counted_ in the line being written
   std::size_t quotes_counted_ = 0;
   std::string& out_;
-  std::string room_;  // where a short line is put together (see WriteShortLine)
+  std::string room_;  // where a short line is put together (see Line)
   const PieceSink* sink_ = nullptr;
   std::size_t piece_size_ = 0;
 };
