@@ -128,6 +128,7 @@ class WhiteSpaceMarks {
       if (holds_percent) {
         const __m128i before = at > 0 ? Load(data + at - 1) : _mm_slli_si128(bytes, 1);
         percents += Percents(bytes, before, after, 0);
+        if (percents > pieces) return false;  // a plain delimiter: the search must run
       }
     }
     // The last block may overlap the one before: its bytes before `at` are counted.
