@@ -67,8 +67,9 @@ void Restoring::WriteLongLine(std::string_view prefix, std::string_view line) {
   bool percent = false;
   const std::size_t first = kMarks.NextIn(line, 0, percent);
   out_.append(prefix.data(), prefix.size());
-  // Room for the whole line at once: a long line would otherwise grow the result step by step.
-  out_.reserve(out_.size() + line.size() + 2);
+  // Room for the whole line at once: its restoring would otherwise grow the result step by
+  // step. A line copied whole grows the result once anyway.
+  if (first < line.size()) out_.reserve(out_.size() + line.size() + 2);
   Copy(line.substr(0, first), percent);
   if (first < line.size()) Restore(line, first, nullptr);
   out_.append("\r\n", 2);
