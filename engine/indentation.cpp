@@ -9,6 +9,8 @@
 
 namespace quellin {
 
+static_assert(kSignaturePadding >= KeywordMatcher::kPadding);
+
 namespace {
 
 // "\263" is the boundary mark, byte 0xB3.
