@@ -15,8 +15,8 @@ namespace quellin {
 // where the signature holds a mark, so such entries are matched word by word: the blocks pass
 // over every mark whose next byte begins no entry; at the others, the first word picks the few
 // entries that may stand there (by a hash of its first eight bytes), and only those are
-// compared. Any list with another kind of entry is matched by the automaton, one table step
-// per byte.
+// compared. A short signature, and any list with another kind of entry, is matched by the
+// automaton, one table step per byte: on a few words that costs less than the blocks and keys.
 class KeywordMatcher {
  public:
   static constexpr std::size_t kMaxEntries = 64;
@@ -31,13 +31,15 @@ class KeywordMatcher {
   // readable bytes, as a signature is (see SignatureBuffer): its blocks are read whole.
   static constexpr std::size_t kPadding = 16;
   std::uint64_t Find(std::string_view text) const {
-    return by_words_ ? FindByWords(text) : automaton_.Find(text);
+    return by_words_ && text.size() >= kShortestByWords ? FindByWords(text) : automaton_.Find(text);
   }
 
  private:
   // Slots of the table of first words: a few times the entries, so that an ordinary word
   // mostly finds an empty one.
   static constexpr int kSlotBits = 8;
+  // Measured: below this many bytes the automaton is faster on typical signatures.
+  static constexpr std::size_t kShortestByWords = 32;
 
   struct Entry {
     explicit Entry(std::string bytes);
