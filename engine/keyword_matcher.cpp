@@ -110,8 +110,8 @@ inline KeywordMatcher::WordKey KeywordMatcher::KeyAt(const char* at) {
 
 // Which of the candidates stand at the mark, whose word is `length` bytes long (or longer, for
 // 8). Of the entries with a second word, only those that word may begin are compared.
-std::uint64_t KeywordMatcher::HeldAt(std::string_view text, std::size_t mark, std::size_t length,
-                                     std::uint64_t candidates) const {
+inline std::uint64_t KeywordMatcher::HeldAt(std::string_view text, std::size_t mark,
+                                            std::size_t length, std::uint64_t candidates) const {
   // Past the text's end this reads padding: a superset still, and the comparison decides.
   if (length < 8) {
     candidates &= by_next_word_byte_[static_cast<unsigned char>(text[mark + length + 2])];
