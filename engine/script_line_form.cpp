@@ -9,19 +9,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "comment_start.h"
-
 namespace quellin {
-
-ScriptLineForm ReadScriptLineInParts(std::string_view line, SignatureBuffer& buffer) {
-  const std::size_t comment = CommentStart(line);
-  return {comment, CodeSignature(line.substr(0, comment), buffer)};
-}
 
 #if defined(__SSE2__)
 namespace {
 
 constexpr std::size_t kShortLine = 32;
+// Measured: a few bytes cost less one at a time than copied into blocks.
+constexpr std::size_t kFewestInBlocks = 4;
 
 // What two blocks of a padded copy tell: bit k stands for byte k of the line.
 struct ShortLineBits {
@@ -52,7 +47,9 @@ __m128i PlainForm(__m128i bytes) {
 }  // namespace
 
 ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buffer) {
-  if (line.size() > kShortLine) return ReadScriptLineInParts(line, buffer);
+  if (line.size() > kShortLine || line.size() < kFewestInBlocks) {
+    return ReadScriptLineInParts(line, buffer);
+  }
   char copy[kShortLine + 16] = {};
   std::memcpy(copy, line.data(), line.size());
   ShortLineBits bits;
@@ -98,13 +95,5 @@ ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buff
   return {comment, ClosedSignature(out, out + 1 + comment)};
 }
 #endif
-
-ScriptLineForm ReadScriptLine(std::string_view line, SignatureBuffer& buffer) {
-#if defined(__SSE2__)
-  return ReadScriptLineBlocks(line, buffer);
-#else
-  return ReadScriptLineInParts(line, buffer);
-#endif
-}
 
 }  // namespace quellin
