@@ -4,7 +4,6 @@
 #include <emmintrin.h>
 #endif
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -84,7 +83,7 @@ ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buff
     }
   }
   const std::uint32_t in_code =
-      comment >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << comment) - 1;
+      comment >= kShortLine ? ~std::uint32_t{0} : (std::uint32_t{1} << comment) - 1;
   if (((bits.quotes | bits.stops) & in_code) != 0) {
     return {comment, CodeSignature(line.substr(0, comment), buffer)};
   }
