@@ -25,20 +25,20 @@ bool IsRemAt(std::string_view line, std::size_t at) {
   return !word_before && !word_after;
 }
 
+}  // namespace
+
 // An apostrophe, or an R or r (the two bytes that give "r" with the bit 0x20 set) that begins
 // REM.
-bool StartsComment(std::string_view line, std::size_t at) {
+bool StartsCommentAt(std::string_view line, std::size_t at) {
   const char c = line[at];
   return c == '\'' || ((c | 0x20) == 'r' && IsRemAt(line, at));
 }
-
-}  // namespace
 
 std::size_t CommentStartScalar(std::string_view line, std::size_t at, bool quoted) {
   for (; at < line.size(); ++at) {
     if (line[at] == '"') {
       quoted = !quoted;
-    } else if (!quoted && StartsComment(line, at)) {
+    } else if (!quoted && StartsCommentAt(line, at)) {
       return at;
     }
   }
@@ -92,7 +92,7 @@ std::size_t CommentStartBlocks(std::string_view line) {
   const auto first_comment = [&](unsigned outside) {
     for (; outside != 0; outside &= outside - 1) {
       const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(outside));
-      if (StartsComment(line, candidate)) return candidate;
+      if (StartsCommentAt(line, candidate)) return candidate;
     }
     return line.size();
   };

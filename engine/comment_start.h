@@ -10,6 +10,10 @@ namespace quellin {
 // the line's double-quoted segments; the line's length when it has none.
 std::size_t CommentStart(std::string_view line);
 
+// Whether a comment starts at `at`, a place outside the line's literals: an apostrophe, or a
+// whole-word REM.
+bool StartsCommentAt(std::string_view line, std::size_t at);
+
 // The portable path, byte by byte from `at`, where the line is inside a literal when quoted is
 // set; the block path must find the same.
 std::size_t CommentStartScalar(std::string_view line, std::size_t at = 0, bool quoted = false);

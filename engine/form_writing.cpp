@@ -92,6 +92,20 @@ char* WriteFormScalar(std::string_view code, bool spaced_brackets, char* const o
 // Measured on typical pages and on text packed with brackets or quotes.
 constexpr std::size_t kBytesAfterStop = 64;
 
+namespace {
+
+// Sixteen times the two bytes of a spaced bracket: a block of one bracket repeated, as where
+// brackets stand packed, costs as little as a block of letters.
+char* WritePairs(const FormPiece& piece, char* write) {
+  const __m128i pairs =
+      _mm_unpacklo_epi8(_mm_set1_epi8(piece.bytes[0]), _mm_set1_epi8(piece.bytes[1]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(write), pairs);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(write + 16), pairs);
+  return write + 32;
+}
+
+}  // namespace
+
 // A block is written whole, then kept up to its first byte that needs the table or a literal:
 // a byte above 127, a quote, or a spaced bracket. From there on, the bytes go through
 // the table for a while.
@@ -124,6 +138,13 @@ char* WriteFormBlocks(std::string_view code, bool spaced_brackets, char* const o
                            static_cast<unsigned>(_mm_movemask_epi8(bytes));
     if (stops == 0) {
       write += 16;
+      i += 16;
+      continue;
+    }
+    if (const FormPiece& piece = pieces[static_cast<unsigned char>(code[i])];
+        piece.length == 2 &&
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(code[i]))) == 0xFFFF) {
+      write = WritePairs(piece, write);
       i += 16;
       continue;
     }

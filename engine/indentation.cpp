@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "byte_scan.h"
+#include "script_line_form.h"
 #include "text_primitives.h"
 
 namespace quellin {
+
+static_assert(kSignaturePadding >= KeywordMatcher::kPadding);
 
 namespace {
 
@@ -170,10 +173,11 @@ void IndentationPass::Line(std::string_view line) {
 // comment that follows the code directly ("b:REM") is kept apart from it by a blank. The
 // signature takes the blanks between code and comment in too; the Then test looks past them.
 void IndentationPass::ScriptLine(std::string_view line) {
-  const std::size_t comment = CommentStart(line);
+  const ScriptLineForm form = ReadScriptLine(line, signature_buffer_);
+  const std::size_t comment = form.comment;
   const std::size_t code_end = CodeEnd(line, comment);
   std::string_view code = line.substr(0, code_end);
-  std::string_view signature = CodeSignature(line.substr(0, comment), signature_buffer_);
+  std::string_view signature = form.signature;
   const std::string_view code_signature =
       signature.substr(0, signature.size() - (comment - code_end));
   // On a long line, what a match at the end finds is kept apart from what the code's form finds

@@ -42,11 +42,10 @@ const std::vector<std::string>& WithinCount(const std::vector<std::string>& entr
 KeywordMatcher::Entry::Entry(std::string bytes)
     : head(Head(bytes)), head_mask(HeadMask(bytes.size())), text(std::move(bytes)) {}
 
-// Whether the entry stands at `at`, with room bytes from there on. Entries are short: most are
-// compared as one eight-byte number.
+// Whether the entry stands at `at`, with room bytes from there on and padding after them.
+// Entries are short: most are compared as one eight-byte number.
 inline bool KeywordMatcher::StandsAt(const Entry& entry, const char* at, std::size_t room) {
   if (entry.text.size() > room) return false;
-  if (room < 8) return std::memcmp(at, entry.text.data(), entry.text.size()) == 0;
   if ((Head(std::string_view(at, 8)) & entry.head_mask) != entry.head) return false;
   return entry.text.size() <= 8 ||
          std::memcmp(at + 8, entry.text.data() + 8, entry.text.size() - 8) == 0;
@@ -67,30 +66,56 @@ KeywordMatcher::KeywordMatcher(const std::vector<std::string>& entries)
       if (!entry.empty()) marks_alone_ |= bit;
       continue;
     }
-    by_first_byte_[static_cast<unsigned char>(entry[1])] |= bit;
+    const auto first = static_cast<unsigned char>(entry[1]);
+    first_lowest_ = std::min(first_lowest_, first);
+    first_highest_ = std::max(first_highest_, first);
     // The first word runs to the entry's next mark. Closed by a mark, it must be the whole
     // word after the signature's mark; open, it may be the beginning of a longer word.
     const std::size_t word_end = std::min(entry.find(kBoundary, 1), entry.size());
-    const std::size_t length = std::min(word_end - 1, kLongestCounted);
-    const bool closed = word_end < entry.size();
-    for (std::size_t counted = length; counted <= (closed ? length : kLongestCounted); ++counted) {
-      by_word_length_[counted] |= bit;
+    if (word_end < entry.size()) {
+      std::string padded = entry.substr(1);
+      padded.resize(padded.size() + 8, '\0');
+      by_first_word_[Slot(KeyAt(padded.data()).key)] |= bit;
+    } else {
+      open_by_first_byte_[first] |= bit;
     }
-    for (std::size_t next = 0; next <= kNoByte; ++next) {
+    for (std::size_t next = 0; next < 256; ++next) {
       if (word_end + 1 >= entry.size() || next == static_cast<unsigned char>(entry[word_end + 1])) {
         by_next_word_byte_[next] |= bit;
       }
     }
   }
+  first_highest_ = std::max(first_highest_, first_lowest_);
 }
 
-// Which of the candidates stand at the mark, whose word runs to word_end.
-std::uint64_t KeywordMatcher::HeldAt(std::string_view text, std::size_t mark, std::size_t word_end,
-                                     std::uint64_t candidates) const {
-  candidates &= by_word_length_[std::min(word_end - mark - 1, kLongestCounted)];
-  const std::size_t next = word_end + 1;
-  candidates &=
-      by_next_word_byte_[next < text.size() ? static_cast<unsigned char>(text[next]) : kNoByte];
+// The first word of at most eight bytes: a little-endian machine finds its mark in one step.
+inline KeywordMatcher::WordKey KeywordMatcher::KeyAt(const char* at) {
+  std::uint64_t key = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    std::memcpy(&key, at, 8);
+    const std::uint64_t marks = key ^ (kOnes * static_cast<unsigned char>(kBoundary));
+    const std::uint64_t first_mark = (marks - kOnes) & ~marks & (kOnes << 7);
+    if (first_mark == 0) return {key, 8};
+    const std::size_t length = static_cast<std::size_t>(std::countr_zero(first_mark)) / 8;
+    return {key & ((std::uint64_t{1} << (8 * length)) - 1), length};
+  } else {
+    std::size_t length = 0;
+    for (; length < 8 && at[length] != kBoundary; ++length) {
+      key |= std::uint64_t{static_cast<unsigned char>(at[length])} << (8 * length);
+    }
+    return {key, length};
+  }
+}
+
+// Which of the candidates stand at the mark, whose word is `length` bytes long (or longer, for
+// 8). Of the entries with a second word, only those that word may begin are compared.
+inline std::uint64_t KeywordMatcher::HeldAt(std::string_view text, std::size_t mark,
+                                            std::size_t length, std::uint64_t candidates) const {
+  // Past the text's end this reads padding: a superset still, and the comparison decides.
+  if (length < 8) {
+    candidates &= by_next_word_byte_[static_cast<unsigned char>(text[mark + length + 2])];
+  }
   std::uint64_t found = 0;
   const std::size_t room = text.size() - mark;
   for (; candidates != 0; candidates &= candidates - 1) {
@@ -100,26 +125,32 @@ std::uint64_t KeywordMatcher::HeldAt(std::string_view text, std::size_t mark, st
   return found;
 }
 
-// The marks are visited in order; each one ends the word of the mark before it. Most marks
-// are passed over by the byte after them alone.
+// Most marks are passed over by the blocks, as the byte after them begins no entry, and most of
+// the others by their word's key: the entries that may stand at a mark are those whose first
+// word has the same key, and those whose first word is open and begins with the same byte.
 std::uint64_t KeywordMatcher::FindByWords(std::string_view text) const {
-  constexpr std::size_t kNone = std::string_view::npos;
+  const char* const data = text.data();
   std::uint64_t held = 0;
-  std::size_t mark = kNone;
-  std::uint64_t candidates = 0;  // of the mark before
+  bool any_mark = false;
   for (std::size_t block = 0; block < text.size(); block += 16) {
-    for (unsigned hits = PlacesOf(text, block, kBoundary); hits != 0; hits &= hits - 1) {
-      const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(hits));
-      if (candidates != 0) held |= HeldAt(text, mark, at, candidates);
-      mark = at;
-      candidates = at + 1 < text.size()
-                       ? by_first_byte_[static_cast<unsigned char>(text[at + 1])] & ~held
-                       : 0;
+    const PlacesBefore places =
+        PlacesBeforeRange(data + block, kBoundary, first_lowest_, first_highest_);
+    const std::size_t left = text.size() - block;
+    const unsigned in_text = left >= 16 ? 0xFFFFu : (1u << left) - 1;
+    any_mark |= (places.all & in_text) != 0;
+    // A mark on the last byte has no word after it.
+    const unsigned word_follows = left > 16 ? 0xFFFFu : in_text >> 1;
+    for (unsigned starts = places.before_range & word_follows; starts != 0; starts &= starts - 1) {
+      const std::size_t mark = block + static_cast<std::size_t>(std::countr_zero(starts));
+      const WordKey key = KeyAt(data + mark + 1);
+      const std::uint64_t candidates =
+          (by_first_word_[Slot(key.key)] |
+           open_by_first_byte_[static_cast<unsigned char>(data[mark + 1])]) &
+          ~held;
+      if (candidates != 0) held |= HeldAt(text, mark, key.length, candidates);
     }
   }
-  if (mark == kNone) return 0;
-  if (candidates != 0) held |= HeldAt(text, mark, text.size(), candidates);
-  return held | marks_alone_;
+  return any_mark ? held | marks_alone_ : 0;
 }
 
 }  // namespace quellin

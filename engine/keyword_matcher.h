@@ -12,12 +12,11 @@
 namespace quellin {
 
 // An entry that begins with the boundary mark (as every stored entry does) can only stand
-// where the signature holds a mark, so on a long signature such entries are matched word by
-// word: at each mark, the first byte and the length of the word after it, and the first byte
-// of the word after that, pick the few entries that may stand there, and only those are
-// compared. A short signature, and any signature for a list with another kind of entry, is
-// matched by the automaton, one table step per byte: on a few words that costs less than
-// walking the marks.
+// where the signature holds a mark, so such entries are matched word by word: the blocks pass
+// over every mark whose next byte begins no entry; at the others, the first word picks the few
+// entries that may stand there (by a hash of its first eight bytes), and only those are
+// compared. A short signature, and any list with another kind of entry, is matched by the
+// automaton, one table step per byte: on a few words that costs less than the blocks and keys.
 class KeywordMatcher {
  public:
   static constexpr std::size_t kMaxEntries = 64;
@@ -28,17 +27,19 @@ class KeywordMatcher {
   // The length of the longest entry.
   std::size_t LongestEntry() const { return longest_; }
 
-  // Bit i is set when entries[i] occurs in text.
+  // Bit i is set when entries[i] occurs in text, which must be followed by at least kPadding
+  // readable bytes, as a signature is (see SignatureBuffer): its blocks are read whole.
+  static constexpr std::size_t kPadding = 16;
   std::uint64_t Find(std::string_view text) const {
     return by_words_ && text.size() >= kShortestByWords ? FindByWords(text) : automaton_.Find(text);
   }
 
  private:
-  // Words longer than this count as this long: no entry's first word is told apart by more.
-  static constexpr std::size_t kLongestCounted = 63;
-  static constexpr std::size_t kNoByte = 256;
+  // Slots of the table of first words: a few times the entries, so that an ordinary word
+  // mostly finds an empty one.
+  static constexpr int kSlotBits = 8;
   // Measured: below this many bytes the automaton is faster on typical signatures.
-  static constexpr std::size_t kShortestByWords = 64;
+  static constexpr std::size_t kShortestByWords = 32;
 
   struct Entry {
     explicit Entry(std::string bytes);
@@ -47,9 +48,19 @@ class KeywordMatcher {
     std::string text;
   };
 
+  // The bytes of a word up to its mark, at most eight, as one number, and how many they are.
+  struct WordKey {
+    std::uint64_t key;
+    std::size_t length;
+  };
+
+  static WordKey KeyAt(const char* at);
+  static std::size_t Slot(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15) >> (64 - kSlotBits));
+  }
   static bool StandsAt(const Entry& entry, const char* at, std::size_t room);
   std::uint64_t FindByWords(std::string_view text) const;
-  std::uint64_t HeldAt(std::string_view text, std::size_t mark, std::size_t word_end,
+  std::uint64_t HeldAt(std::string_view text, std::size_t mark, std::size_t length,
                        std::uint64_t candidates) const;
 
   std::vector<Entry> entries_;
@@ -57,11 +68,15 @@ class KeywordMatcher {
   std::size_t longest_ = 0;
   bool by_words_;                  // every entry begins with a mark
   std::uint64_t marks_alone_ = 0;  // entries that are one boundary mark
-  // Each a superset of the entries that can stand at a mark: by the byte after the mark, by
-  // the length of the word after the mark, by the first byte after the mark that ends it.
-  std::array<std::uint64_t, 256> by_first_byte_{};
-  std::array<std::uint64_t, kLongestCounted + 1> by_word_length_{};
-  std::array<std::uint64_t, kNoByte + 1> by_next_word_byte_{};
+  // Each a superset of the entries that can stand at a mark: by the key of the word after the
+  // mark (entries whose first word a mark closes), by the byte after the mark (the others),
+  // by the first byte of the word after that one.
+  std::array<std::uint64_t, std::size_t{1} << kSlotBits> by_first_word_{};
+  std::array<std::uint64_t, 256> open_by_first_byte_{};
+  std::array<std::uint64_t, 256> by_next_word_byte_{};
+  // The bytes that follow the mark of an entry lie from first_lowest_ to first_highest_.
+  unsigned char first_lowest_ = 255;
+  unsigned char first_highest_ = 0;
 };
 
 }  // namespace quellin

@@ -159,21 +159,23 @@ char* SignatureBuffer::RoomKeeping(std::size_t size, std::size_t kept) {
   return bytes_.get();
 }
 
-std::string_view CodeSignature(std::string_view code, SignatureBuffer& buffer) {
-  char* const out = buffer.Room(4 * code.size() + 2);
-  out[0] = kBoundary;
-  char* const end = WriteForm(code, true, out + 1);
+std::string_view ClosedSignature(char* const out, char* const end) {
   *end = kBoundary;
+  std::memset(end + 1, 0, kSignaturePadding);
   return std::string_view(out, end + 1 - out);
+}
+
+std::string_view CodeSignature(std::string_view code, SignatureBuffer& buffer) {
+  char* const out = buffer.Room(4 * code.size() + 2 + kSignaturePadding);
+  out[0] = kBoundary;
+  return ClosedSignature(out, WriteForm(code, true, out + 1));
 }
 
 std::string_view ExtendedSignature(std::string_view signature, std::string_view more,
                                    SignatureBuffer& buffer) {
   const std::size_t kept = signature.size() - 1;  // all but the closing mark
-  char* const out = buffer.RoomKeeping(kept + 4 * more.size() + 1, kept);
-  char* const end = WriteForm(more, true, out + kept);
-  *end = kBoundary;
-  return std::string_view(out, end + 1 - out);
+  char* const out = buffer.RoomKeeping(kept + 4 * more.size() + 1 + kSignaturePadding, kept);
+  return ClosedSignature(out, WriteForm(more, true, out + kept));
 }
 
 std::string LineSignature(std::string_view line) {

@@ -55,6 +55,14 @@ class SignatureBuffer {
   std::size_t size_ = 0;
 };
 
+// Every signature the buffer holds is followed by this many zero bytes, so that it can be read
+// a block at a time past its end.
+inline constexpr std::size_t kSignaturePadding = 16;
+
+// The signature written at out, with its first mark, up to end: the closing mark and the
+// padding go at end. The buffer it is in must have room for them.
+std::string_view ClosedSignature(char* out, char* end);
+
 // The signature of code that has no comment (cut at CommentStart), written into a buffer
 // the caller keeps; valid until the buffer's next use.
 std::string_view CodeSignature(std::string_view code, SignatureBuffer& buffer);

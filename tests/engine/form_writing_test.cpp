@@ -40,6 +40,23 @@ TEST(WriteForm, BlocksWriteWhatScalarWrites) {
   }
 }
 
+// Runs of one bracket fill whole blocks, with other bytes before, between and after them.
+TEST(WriteForm, PackedBracketsWriteWhatScalarWrites) {
+  std::mt19937 random(22);
+  const std::string fillers[] = {"", "a", "b c", "\"q\"", "\xE0", "<", ">"};
+  for (int round = 0; round < 500; ++round) {
+    std::string code;
+    while (code.size() < 120) {
+      code += fillers[random() % std::size(fillers)];
+      code += std::string(random() % 40, "<(>"[random() % 3]);
+    }
+    for (const bool spaced : {false, true}) {
+      const std::string expected = Form(code, spaced, WriteFormScalar);
+      ASSERT_EQ(Form(code, spaced, WriteForm), expected) << CLiteral(code);
+    }
+  }
+}
+
 TEST(WriteForm, Rows) {
   EXPECT_EQ(Form("if a<b then x = \"q r\" ' more text", true, WriteForm),
             "IF\xB3"

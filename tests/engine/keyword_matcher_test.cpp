@@ -1,6 +1,6 @@
 // The keyword matcher against a literal search for each entry, on lists it matches word by word
 // (every entry begins with the boundary mark) and on lists it leaves to the automaton, and the
-// block search for marks against the byte-by-byte one.
+// block search for marks before a range against the byte-by-byte one.
 #include "keyword_matcher.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,16 @@ std::string RandomText(std::mt19937& random, std::string_view alphabet, std::siz
   return text;
 }
 
+// The text, followed by bytes that could continue it (marks and letters), as the padding a
+// caller may leave; the view holds the text alone.
+std::string_view Padded(std::string_view text) {
+  static std::string room;
+  room.assign(text);
+  room.append(KeywordMatcher::kPadding, '\xB3');
+  room.replace(text.size() + 1, 2, "AB");
+  return std::string_view(room).substr(0, text.size());
+}
+
 // Few letters, so that words repeat, share beginnings and run into each other.
 constexpr std::string_view kAlphabet =
     "\xB3\xB3\xB3"
@@ -44,7 +54,7 @@ void ExpectMatchesLiteral(bool marked_entries) {
   for (int round = 0; round < 300; ++round) {
     std::vector<std::string> entries(1 + random() % 12);
     for (std::string& entry : entries) {
-      entry = RandomText(random, kAlphabet, 6);
+      entry = RandomText(random, kAlphabet, round % 2 ? 6 : 14);
       if (marked_entries && !entry.empty()) entry.front() = '\xB3';
     }
     const KeywordMatcher matcher(entries);
@@ -53,7 +63,8 @@ void ExpectMatchesLiteral(bool marked_entries) {
       const std::string text =
           text_round < 20 ? RandomText(random, kAlphabet, 12)
                           : RandomText(random, kAlphabet, 200) + RandomText(random, kAlphabet, 12);
-      ASSERT_EQ(matcher.Find(text), LiteralFind(entries, text)) << "text " << CLiteral(text);
+      const std::uint64_t expected = LiteralFind(entries, text);
+      ASSERT_EQ(matcher.Find(Padded(text)), expected) << "text " << CLiteral(text);
     }
   }
 }
@@ -86,22 +97,32 @@ TEST(KeywordMatcher, StoredLists) {
   for (const auto* list : {&lists.indent, &lists.outdent, &lists.indent2, &lists.outdent2}) {
     const KeywordMatcher matcher(*list);
     for (const std::string& signature : signatures) {
-      EXPECT_EQ(matcher.Find(signature), LiteralFind(*list, signature)) << CLiteral(signature);
+      const std::uint64_t expected = LiteralFind(*list, signature);
+      EXPECT_EQ(matcher.Find(Padded(signature)), expected) << CLiteral(signature);
     }
   }
 }
 
-TEST(PlacesOf, BlocksFindWhatScalarFinds) {
-  std::mt19937 random(8);
-  for (int round = 0; round < 400; ++round) {
-    const std::string text = RandomText(random, "\xB3xy", 70);
-    for (std::size_t at = 0; at <= text.size() + 1; ++at) {
-      const unsigned expected = PlacesOfScalar(text, at, '\xB3');
-      ASSERT_EQ(PlacesOf(text, at, '\xB3'), expected) << CLiteral(text) << " from " << at;
+TEST(PlacesBeforeRange, BlocksFindWhatScalarFinds) {
+  std::mt19937 random(9);
+  for (int round = 0; round < 2000; ++round) {
+    const std::string block = RandomText(random,
+                                         "\xB3\xB3"
+                                         "AZ@[az\x80\xFF\x00",
+                                         17) +
+                              std::string(17, 'A');
+    const auto lo = static_cast<unsigned char>(random());
+    const auto hi = static_cast<unsigned char>(lo + random() % (256 - lo));
+    const PlacesBefore expected = PlacesBeforeRangeScalar(block.data(), '\xB3', lo, hi);
+    const PlacesBefore found = PlacesBeforeRange(block.data(), '\xB3', lo, hi);
+    ASSERT_EQ(found.all, expected.all) << CLiteral(block);
+    ASSERT_EQ(found.before_range, expected.before_range)
+        << CLiteral(block) << " " << +lo << "-" << +hi;
 #if defined(__SSE2__)
-      ASSERT_EQ(PlacesOfBlocks(text, at, '\xB3'), expected) << CLiteral(text) << " from " << at;
+    const PlacesBefore blocks = PlacesBeforeRangeBlocks(block.data(), '\xB3', lo, hi);
+    ASSERT_EQ(blocks.all, expected.all) << CLiteral(block);
+    ASSERT_EQ(blocks.before_range, expected.before_range) << CLiteral(block);
 #endif
-    }
   }
 }
 

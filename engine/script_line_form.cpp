@@ -1,0 +1,98 @@
+#include "script_line_form.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace quellin {
+
+#if defined(__SSE2__)
+namespace {
+
+constexpr std::size_t kShortLine = 32;
+// Measured: a few bytes cost less one at a time than copied into blocks.
+constexpr std::size_t kFewestInBlocks = 4;
+
+// What two blocks of a padded copy tell: bit k stands for byte k of the line.
+struct ShortLineBits {
+  std::uint32_t quotes = 0;
+  std::uint32_t comment_marks = 0;  // apostrophes, and R or r before E or e
+  std::uint32_t stops = 0;          // brackets and bytes above 127: not plain in a signature
+};
+
+std::uint32_t Bits(__m128i hits) {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+}
+
+__m128i AnyOf(__m128i bytes, char a, char b) {
+  return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(a)),
+                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(b)));
+}
+
+// The signature's form of sixteen plain bytes: capitals, and marks for blanks.
+__m128i PlainForm(__m128i bytes) {
+  const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('a' - 1)),
+                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8('z' + 1)));
+  const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+  const __m128i blanks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+  return _mm_or_si128(_mm_and_si128(blanks, _mm_set1_epi8(kBoundary)),
+                      _mm_andnot_si128(blanks, upper));
+}
+
+}  // namespace
+
+ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buffer) {
+  if (line.size() > kShortLine || line.size() < kFewestInBlocks) {
+    return ReadScriptLineInParts(line, buffer);
+  }
+  char copy[kShortLine + 16] = {};
+  std::memcpy(copy, line.data(), line.size());
+  ShortLineBits bits;
+  __m128i forms[2];
+  for (int half = 0; half < 2; ++half) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(copy + 16 * half));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(copy + 16 * half + 1));
+    // With the bit 0x20 set, R and r give r, and E and e give e.
+    const __m128i case_bit = _mm_set1_epi8(0x20);
+    const __m128i rem =
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(bytes, case_bit), _mm_set1_epi8('r')),
+                      _mm_cmpeq_epi8(_mm_or_si128(next, case_bit), _mm_set1_epi8('e')));
+    const __m128i apostrophes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\''));
+    const __m128i brackets =
+        _mm_or_si128(AnyOf(bytes, '<', '('), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+    const int shift = 16 * half;
+    bits.quotes |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))) << shift;
+    bits.comment_marks |= Bits(_mm_or_si128(rem, apostrophes)) << shift;
+    // The sign bit marks the bytes above 127.
+    bits.stops |= (Bits(brackets) | Bits(bytes)) << shift;
+    forms[half] = PlainForm(bytes);
+  }
+  // Bit k of inside is set when byte k stands inside a literal (its opening quote counts in).
+  std::uint32_t inside = bits.quotes;
+  for (int shift = 1; shift < 32; shift *= 2) inside ^= inside << shift;
+  std::size_t comment = line.size();
+  for (std::uint32_t marks = bits.comment_marks & ~inside; marks != 0; marks &= marks - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(marks));
+    if (at < line.size() && StartsCommentAt(line, at)) {
+      comment = at;
+      break;
+    }
+  }
+  const std::uint32_t in_code =
+      comment >= kShortLine ? ~std::uint32_t{0} : (std::uint32_t{1} << comment) - 1;
+  if (((bits.quotes | bits.stops) & in_code) != 0) {
+    return {comment, CodeSignature(line.substr(0, comment), buffer)};
+  }
+  char* const out = buffer.Room(kShortLine + 2 + 2 * kSignaturePadding);
+  out[0] = kBoundary;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), forms[0]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 17), forms[1]);
+  return {comment, ClosedSignature(out, out + 1 + comment)};
+}
+#endif
+
+}  // namespace quellin

@@ -1,0 +1,40 @@
+// Where a script line's comment starts and the signature of its code before that: what the
+// indentation reads of every script line.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "comment_start.h"
+#include "text_primitives.h"
+
+namespace quellin {
+
+struct ScriptLineForm {
+  std::size_t comment;         // where the comment starts; the line's length when it has none
+  std::string_view signature;  // CodeSignature of the code before the comment, in the buffer
+};
+
+// The portable path: CommentStart, then CodeSignature. The block path must give the same.
+inline ScriptLineForm ReadScriptLineInParts(std::string_view line, SignatureBuffer& buffer) {
+  const std::size_t comment = CommentStart(line);
+  return {comment, CodeSignature(line.substr(0, comment), buffer)};
+}
+
+#if defined(__SSE2__)
+// Most script lines are short: 4 to 32 bytes. Such a line is read from one padded copy, two
+// blocks whose quotes tell, by the parity of those before each byte, which apostrophes and
+// R-E pairs stand outside literals; when its code holds no quote, bracket or byte above 127,
+// the same blocks give its signature too. Any other line is read in parts.
+ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buffer);
+#endif
+
+inline ScriptLineForm ReadScriptLine(std::string_view line, SignatureBuffer& buffer) {
+#if defined(__SSE2__)
+  return ReadScriptLineBlocks(line, buffer);
+#else
+  return ReadScriptLineInParts(line, buffer);
+#endif
+}
+
+}  // namespace quellin
