@@ -12,7 +12,7 @@ std::size_t NextDelimiterPercentAfter(std::string_view text, std::size_t at) {
       }
       from += kDelimiterBlock;
     } else {
-      const std::size_t next = NextByte(text, from, '%');
+      const std::size_t next = NextPercent(text, from);
       if (next == text.size() || IsDelimiterPercent(text, next)) return next;
       from = next + 1;
     }
@@ -33,9 +33,8 @@ std::size_t LastDelimiterPercentBefore(std::string_view text, std::size_t at) {
       }
       end = block;
     } else {
-      const void* found = memrchr(begin, '%', end);
-      if (found == nullptr) break;
-      const std::size_t last = static_cast<const char*>(found) - begin;
+      const std::size_t last = LastPercent(text, end);
+      if (last == text.size()) break;
       if (IsDelimiterPercent(text, last)) return last;
       end = last;
     }

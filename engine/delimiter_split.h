@@ -22,6 +22,7 @@ class DelimiterSplit : public LineSink {
 
  private:
   void Emit(std::string_view piece);
+  void EmitTrimmed(std::string_view piece);
 
   bool script_throughout_;
   const LinePieces& pieces_;
