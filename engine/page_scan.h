@@ -26,8 +26,9 @@ class PageScan {
   // plain text to the later stages, and only output expressions are shielded. pieces is
   // filled for each line before the line goes to next, and input_indent is set to the blanks
   // and TABs the line begins with.
-  PageScan(ShieldPlanner& shields, bool script_throughout, LinePieces& pieces,
-           std::string_view& input_indent, LineSink& next);
+  // text is the whole text the lines come from.
+  PageScan(std::string_view text, ShieldPlanner& shields, bool script_throughout,
+           LinePieces& pieces, std::string_view& input_indent, LineSink& next);
 
   // holds_percent tells whether the line holds a "%".
   void Line(std::string_view line, bool holds_percent);
@@ -40,10 +41,11 @@ class PageScan {
     char string_quote = 0;  // outside tags: the quote that closes the open string
   };
 
+  void LineWithPercent(std::string_view line, std::string_view trimmed);
   void ReserveForLongLine(std::string_view line);
   bool FindShields(std::string_view line);
   std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false);
-  bool Read(std::string_view line, bool holds_delimiter);
+  bool Read(std::string_view line);
   std::size_t InScript(std::string_view line, std::size_t at);
   std::size_t InHtml(std::string_view line, std::size_t at, TagState& tag, bool& verbatim_line);
   std::size_t Opening(std::string_view line, std::size_t at, const TagState& tag);
@@ -51,6 +53,7 @@ class PageScan {
   void Delimiter(std::string_view line, std::size_t at);
   void MergePieces();
 
+  const char* text_end_;  // blocks may read up to here, past the end of the line they look at
   ShieldPlanner& shields_;
   bool script_throughout_;
   bool in_script_ = false;
