@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "byte_scan.h"
 #include "delimiter_bits.h"
@@ -205,6 +206,7 @@ bool PageScan::Read(std::string_view line) {
   bool verbatim_line = verbatim_;
   TagState tag;
   next_shield_ = 0;
+  first_free_closing_ = kNone;
   for (std::size_t at = 0; at < line.size();) {
     at = in_script_ ? InScript(line, at) : InHtml(line, at, tag, verbatim_line);
   }
@@ -214,7 +216,10 @@ bool PageScan::Read(std::string_view line) {
 // Script runs to the next "%>" that closes no shield. A "<%" on the way is plain text, so
 // the "%" of a "<%>" belongs to that "<%" and closes nothing. Returns where HTML goes on.
 std::size_t PageScan::InScript(std::string_view line, std::size_t at) {
-  for (at = kClosings.NextIn(line, at); at < line.size(); at = kClosings.NextIn(line, at + 2)) {
+  // An opening on this line may have found the first "%>" after it that closes no shield.
+  at = first_free_closing_ != kNone ? std::exchange(first_free_closing_, kNone)
+                                    : kClosings.NextIn(line, at);
+  for (; at < line.size(); at = kClosings.NextIn(line, at + 2)) {
     if ((at > 0 && line[at - 1] == '<') || ShieldAt(line, at) != 0) continue;
     Delimiter(line, at);
     in_script_ = false;
@@ -276,6 +281,7 @@ std::size_t PageScan::Opening(std::string_view line, std::size_t at, const TagSt
   }
   Delimiter(line, at + 1);
   in_script_ = true;
+  first_free_closing_ = close;
   return at + 2;
 }
 

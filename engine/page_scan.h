@@ -61,6 +61,9 @@ class PageScan {
   std::vector<StandInPiece> shields_found_;  // the line's shields, in line order
   std::size_t next_shield_ = 0;              // the first of them at or after the place being read
   std::vector<StandInPiece> delimiters_;     // those that open or close script, in line order
+  // Where the script that an opening of the line starts may end, as the opening found it.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t first_free_closing_ = kNone;
   LinePieces& pieces_;
   std::string_view& input_indent_;
   LineSink& next_;
