@@ -17,16 +17,22 @@ std::size_t DelimitersOf(const LinePieces& pieces) {
 
 }  // namespace
 
+// Lines come trimmed, so a line that stays whole needs no trim.
+void DelimiterSplit::Line(std::string_view line) {
+  if (!script_throughout_ && pieces_.holds_percent) {
+    if (const std::size_t delimiters = DelimitersOf(pieces_)) {
+      Split(line, delimiters);
+      return;
+    }
+  }
+  EmitTrimmed(line);
+}
+
 // Each rule of the step only ever splits the line it stands in, so the step goes line by
 // line. An opening splits off whatever follows it (a blank after it goes with the trim);
 // "<%=" and "<%@" keep what follows; every closing is split off, and the "%" of a "<%>" is
-// the opening's. Lines come trimmed, so a line that stays whole needs no trim.
-void DelimiterSplit::Line(std::string_view line) {
-  std::size_t delimiters = script_throughout_ || !pieces_.holds_percent ? 0 : DelimitersOf(pieces_);
-  if (delimiters == 0) {
-    EmitTrimmed(line);
-    return;
-  }
+// the opening's. The line holds `delimiters` of them.
+void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
   std::size_t from = 0;
   for (std::size_t at = NextDelimiterPercent(line, 0); delimiters != 0 && at < line.size();
        at = NextDelimiterPercent(line, at + 1), --delimiters) {
@@ -53,12 +59,6 @@ void DelimiterSplit::VerbatimLine(std::string_view line, bool script_follows) {
 
 void DelimiterSplit::Emit(std::string_view piece) {
   EmitTrimmed(Trim(piece));
-}
-
-void DelimiterSplit::EmitTrimmed(std::string_view piece) {
-  if (piece.empty() && !first_) return;
-  first_ = false;
-  next_.Line(piece);
 }
 
 }  // namespace quellin

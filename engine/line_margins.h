@@ -63,10 +63,8 @@ struct LineMargins {
   std::size_t trimmed = 0;  // the bytes up to the blank it begins with, the indent among them
 };
 
-// The margins of a line that lies in a text ending at readable_end. The text holds no NUL and
-// no line break inside a line, so every byte up to the blank the trim takes is one a later
-// rule has no use for.
-inline LineMargins MarginsOf(std::string_view line, const char* readable_end) {
+// The margins of a line that lies in a text ending at readable_end, block by block.
+inline LineMargins MarginsByBlocks(std::string_view line, const char* readable_end) {
   LineMargins margins;
   bool in_indent = true;
   for (std::size_t at = 0; at < line.size(); at += kMarginBlock) {
@@ -86,6 +84,22 @@ inline LineMargins MarginsOf(std::string_view line, const char* readable_end) {
     if (trimmed < kMarginBlock) break;
   }
   return margins;
+}
+
+// The text holds no NUL and no line break inside a line, so every byte up to the blank that
+// the trim takes is one a later rule has no use for. Most lines' margins end in their first
+// block, and the bytes after a short line's end (its break) end them too.
+inline LineMargins MarginsOf(std::string_view line, const char* readable_end) {
+  if (readable_end - line.data() >= static_cast<std::ptrdiff_t>(kMarginBlock)) {
+    const MarginBits bits = MarginBitsOf(line.data());
+    const auto trimmed = static_cast<std::size_t>(std::countr_one(bits.trimmed));
+    if (trimmed < kMarginBlock) {
+      const auto indent = static_cast<std::size_t>(std::countr_one(bits.indent));
+      return {indent < line.size() ? indent : line.size(),
+              trimmed < line.size() ? trimmed : line.size()};
+    }
+  }
+  return MarginsByBlocks(line, readable_end);
 }
 
 }  // namespace quellin

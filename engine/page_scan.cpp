@@ -87,8 +87,9 @@ PageScan::PageScan(std::string_view text, ShieldPlanner& shields, bool script_th
 // hold no "%", so no shield and no delimiter: they can only open or close a verbatim stretch.
 void PageScan::Line(std::string_view line, bool holds_percent) {
   const LineMargins margins = MarginsOf(line, text_end_);
-  input_indent_ = line.substr(0, margins.indent);
-  const std::string_view trimmed = TrimEnd(line.substr(margins.trimmed));
+  input_indent_ = std::string_view(line.data(), margins.indent);
+  const std::string_view trimmed =
+      TrimEnd(std::string_view(line.data() + margins.trimmed, line.size() - margins.trimmed));
   pieces_.holds_percent = holds_percent;
   if (holds_percent) {
     LineWithPercent(line, trimmed);
