@@ -172,7 +172,7 @@ bool PageScan::FindShields(std::string_view line) {
 
 // The length of the shield that starts at `at`, or 0. The reading asks in line order, so the
 // search goes on from the shield found last; a look ahead leaves that place as it is.
-std::size_t PageScan::ShieldAt(std::string_view line, std::size_t at, bool ahead) {
+std::size_t PageScan::ShieldAhead(std::string_view line, std::size_t at, bool ahead) {
   const char* const where = line.data() + at;
   std::size_t next = next_shield_;
   while (next < shields_found_.size() && shields_found_[next].at < where) ++next;

@@ -44,7 +44,11 @@ class PageScan {
   void LineWithPercent(std::string_view line, std::string_view trimmed);
   void ReserveForLongLine(std::string_view line);
   bool FindShields(std::string_view line);
-  std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false);
+  // Most lines with delimiters hold no shield, or none past the place asked about.
+  std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false) {
+    return next_shield_ < shields_found_.size() ? ShieldAhead(line, at, ahead) : 0;
+  }
+  std::size_t ShieldAhead(std::string_view line, std::size_t at, bool ahead);
   bool Read(std::string_view line);
   std::size_t InScript(std::string_view line, std::size_t at);
   std::size_t InHtml(std::string_view line, std::size_t at, TagState& tag, bool& verbatim_line);
