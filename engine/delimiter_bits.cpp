@@ -12,7 +12,7 @@ std::size_t NextDelimiterPercentAfter(std::string_view text, std::size_t at) {
       }
       from += kDelimiterBlock;
     } else {
-      const std::size_t next = NextPercent(text, from);
+      const std::size_t next = NextByte(text, from, '%');
       if (next == text.size() || IsDelimiterPercent(text, next)) return next;
       from = next + 1;
     }
@@ -33,8 +33,9 @@ std::size_t LastDelimiterPercentBefore(std::string_view text, std::size_t at) {
       }
       end = block;
     } else {
-      const std::size_t last = LastPercent(text, end);
-      if (last == text.size()) break;
+      const void* found = memrchr(begin, '%', end);
+      if (found == nullptr) break;
+      const std::size_t last = static_cast<const char*>(found) - begin;
       if (IsDelimiterPercent(text, last)) return last;
       end = last;
     }
