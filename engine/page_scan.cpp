@@ -52,9 +52,11 @@ VerbatimTag VerbatimTagAt(std::string_view line, std::size_t at) {
 }
 
 // Whether a line may open or close a verbatim stretch: most lines name no such tag at all,
-// and then their tags and strings need no reading.
+// and then their tags and strings need no reading. The library's search passes the stretches
+// without "<", and the sixteen places from each "<" it finds are looked at together.
 bool NamesVerbatimTag(std::string_view line, const char* readable_end) {
-  for (std::size_t block = 0; block < line.size(); block += kTagStartBlock) {
+  for (std::size_t block = NextByte(line, 0, '<'); block < line.size();
+       block = NextByte(line, block + kTagStartBlock, '<')) {
     std::uint32_t starts = VerbatimTagStarts(line.data() + block, readable_end);
     const std::size_t left = line.size() - block;
     if (left < kTagStartBlock) starts &= (std::uint32_t{1} << left) - 1;
