@@ -74,7 +74,7 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
                               input_indent, restoring);
   DelimiterSplit split(script_throughout, pieces, indentation);
   EvenOut even_out(settings.encoding, pieces, shield_kinds, split);
-  PageScan page(shields, script_throughout, pieces, input_indent, even_out);
+  PageScan page(text, shields, script_throughout, pieces, input_indent, even_out);
   Report(status, "Working: Step 2");
   Report(status, "Working: Step 3");
   LineScan lines(text);

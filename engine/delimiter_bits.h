@@ -94,6 +94,59 @@ inline DelimiterBits DelimiterBitsAt(std::string_view text, std::size_t at) {
 #endif
 }
 
+// The first "%" at or after `from`, or text.size(); the last "%" before `end`, or
+// text.size(). Where "%" stand a few bytes apart, as in a line of glued delimiters, a call
+// to the library's search costs more than the bytes between them: the sixteen bytes next to
+// the place are looked at first, a block at a time with SSE2.
+inline std::size_t NextPercentScalar(std::string_view text, std::size_t from) {
+  return NextByte(text, from, '%');
+}
+
+inline std::size_t LastPercentScalar(std::string_view text, std::size_t end) {
+  const void* found = end == 0 ? nullptr : memrchr(text.data(), '%', end);
+  return found ? static_cast<const char*>(found) - text.data() : text.size();
+}
+
+#if defined(__SSE2__)
+inline std::uint32_t PercentsOfBlock(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('%'))));
+}
+
+inline std::size_t NextPercentInBlocks(std::string_view text, std::size_t from) {
+  if (from + kDelimiterBlock > text.size()) return NextPercentScalar(text, from);
+  if (const std::uint32_t found = PercentsOfBlock(text.data() + from)) {
+    return from + static_cast<std::size_t>(std::countr_zero(found));
+  }
+  return NextPercentScalar(text, from + kDelimiterBlock);
+}
+
+inline std::size_t LastPercentInBlocks(std::string_view text, std::size_t end) {
+  if (end < kDelimiterBlock) return LastPercentScalar(text, end);
+  const std::size_t start = end - kDelimiterBlock;
+  if (const std::uint32_t found = PercentsOfBlock(text.data() + start)) {
+    return start + static_cast<std::size_t>(std::bit_width(found)) - 1;
+  }
+  return LastPercentScalar(text, start);
+}
+#endif
+
+inline std::size_t NextPercent(std::string_view text, std::size_t from) {
+#if defined(__SSE2__)
+  return NextPercentInBlocks(text, from);
+#else
+  return NextPercentScalar(text, from);
+#endif
+}
+
+inline std::size_t LastPercent(std::string_view text, std::size_t end) {
+#if defined(__SSE2__)
+  return LastPercentInBlocks(text, end);
+#else
+  return LastPercentScalar(text, end);
+#endif
+}
+
 // Whether the "%" at `at` has "<" before it or ">" after it: the only "%" a delimiter rule
 // looks at.
 inline bool IsDelimiterPercent(std::string_view text, std::size_t at) {
@@ -108,7 +161,7 @@ std::size_t LastDelimiterPercentBefore(std::string_view text, std::size_t at);
 
 // The first delimiter "%" at or after `from`, or text.size().
 inline std::size_t NextDelimiterPercent(std::string_view text, std::size_t from) {
-  const std::size_t at = NextByte(text, from, '%');
+  const std::size_t at = NextPercent(text, from);
   if (at == text.size() || IsDelimiterPercent(text, at)) return at;
   return NextDelimiterPercentAfter(text, at);
 }
@@ -116,11 +169,9 @@ inline std::size_t NextDelimiterPercent(std::string_view text, std::size_t from)
 // The last delimiter "%" before `end`, or text.size() when there is none.
 inline std::size_t LastDelimiterPercent(std::string_view text, std::size_t end) {
   if (end == 0) return text.size();
-  const char* const begin = text.data();
   // Where "%" stand close together, the byte before the place is often the next.
-  const void* found = begin[end - 1] == '%' ? begin + end - 1 : memrchr(begin, '%', end);
-  if (found == nullptr) return text.size();
-  const std::size_t at = static_cast<const char*>(found) - begin;
+  const std::size_t at = text[end - 1] == '%' ? end - 1 : LastPercent(text, end);
+  if (at == text.size()) return at;
   return IsDelimiterPercent(text, at) ? at : LastDelimiterPercentBefore(text, at);
 }
 

@@ -1,35 +1,53 @@
 #include "delimiter_split.h"
 
-#include "byte_scan.h"
+#include "delimiter_bits.h"
 #include "white_space.h"
 
 namespace quellin {
 
+namespace {
+
+// The delimiters that open or close script: the only "%" of the line that a "<" precedes or
+// a ">" follows, since every other such "%" became a stand-in.
+std::size_t DelimitersOf(const LinePieces& pieces) {
+  std::size_t count = 0;
+  for (const StandInPiece& piece : pieces.pieces) count += piece.stand_in == '%';
+  return count;
+}
+
+}  // namespace
+
+// Lines come trimmed, so a line that stays whole needs no trim.
+void DelimiterSplit::Line(std::string_view line) {
+  if (!script_throughout_ && pieces_.holds_percent) {
+    if (const std::size_t delimiters = DelimitersOf(pieces_)) {
+      Split(line, delimiters);
+      return;
+    }
+  }
+  EmitTrimmed(line);
+}
+
 // Each rule of the step only ever splits the line it stands in, so the step goes line by
 // line. An opening splits off whatever follows it (a blank after it goes with the trim);
 // "<%=" and "<%@" keep what follows; every closing is split off, and the "%" of a "<%>" is
-// the opening's.
-void DelimiterSplit::Line(std::string_view line) {
-  if (script_throughout_ || !pieces_.holds_percent) {
-    Emit(line);
-    return;
-  }
+// the opening's. The line holds `delimiters` of them.
+void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
   std::size_t from = 0;
-  for (std::size_t at = NextByte(line, 0, '%'); at < line.size();) {
-    const char next = at + 1 < line.size() ? line[at + 1] : '\0';
-    std::size_t after = at + 1;
-    if (at > from && line[at - 1] == '<') {
+  for (std::size_t at = NextDelimiterPercent(line, 0); delimiters != 0 && at < line.size();
+       at = NextDelimiterPercent(line, at + 1), --delimiters) {
+    if (at > 0 && line[at - 1] == '<') {
+      const char next = at + 1 < line.size() ? line[at + 1] : '\0';
       if (next != '=' && next != '@') {
         Emit(line.substr(from, at - 1 - from));
-        Emit("<%");
-        from = after;
+        EmitTrimmed("<%");
+        from = at + 1;
       }
-    } else if (next == '>') {
+    } else {
       Emit(line.substr(from, at - from));
-      Emit("%>");
-      from = ++after;
+      EmitTrimmed("%>");
+      from = at + 2;
     }
-    at = NextByte(line, after, '%');
   }
   Emit(line.substr(from));
 }
@@ -40,10 +58,7 @@ void DelimiterSplit::VerbatimLine(std::string_view line, bool script_follows) {
 }
 
 void DelimiterSplit::Emit(std::string_view piece) {
-  piece = Trim(piece);
-  if (piece.empty() && !first_) return;
-  first_ = false;
-  next_.Line(piece);
+  EmitTrimmed(Trim(piece));
 }
 
 }  // namespace quellin

@@ -21,7 +21,13 @@ class DelimiterSplit : public LineSink {
   void VerbatimLine(std::string_view line, bool script_follows) override;
 
  private:
+  void Split(std::string_view line, std::size_t delimiters);
   void Emit(std::string_view piece);
+  void EmitTrimmed(std::string_view piece) {
+    if (piece.empty() && !first_) return;
+    first_ = false;
+    next_.Line(piece);
+  }
 
   bool script_throughout_;
   const LinePieces& pieces_;

@@ -38,17 +38,22 @@ inline LineMasks LineMasksScalar(const char* bytes) {
 
 #if defined(__SSE2__)
 inline LineMasks LineMasksBlocks(const char* bytes) {
+  const auto bits = [](__m128i hits) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hits)));
+  };
   LineMasks masks;
-  for (std::size_t block = 0; block < kLineStretch; block += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + block));
+  // Written out block by block: a loop of four costs as much as the compares.
+  const auto block = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
     const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-    const auto bits = [](__m128i hits) {
-      return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hits)));
-    };
-    masks.breaks |= bits(breaks) << block;
-    masks.percents |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('%'))) << block;
-  }
+    masks.breaks |= bits(breaks) << at;
+    masks.percents |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('%'))) << at;
+  };
+  block(0);
+  block(16);
+  block(32);
+  block(48);
   return masks;
 }
 #endif
@@ -71,38 +76,49 @@ class LineScan {
 
  private:
   void Load(std::size_t stretch);
+  void StartAt(std::size_t at);
 
   std::string_view text_;
   std::size_t at_ = 0;       // where the next line starts
   std::size_t stretch_ = 0;  // where the stretch the masks describe starts
-  LineMasks masks_;
+  LineMasks masks_;          // of the stretch's bytes from at_ on: those before are cleared
 };
 
 inline bool LineScan::Next(std::string_view& line, bool& holds_percent) {
   if (at_ >= text_.size()) return false;
   const std::size_t start = at_;
-  std::size_t end = text_.size();
-  holds_percent = false;
-  while (true) {
-    if (at_ >= stretch_ + kLineStretch) Load(at_ - at_ % kLineStretch);
-    const std::uint64_t from_here = ~std::uint64_t{0} << (at_ - stretch_);
-    const std::uint64_t breaks = masks_.breaks & from_here;
-    if (breaks != 0) {
-      const int offset = std::countr_zero(breaks);
-      const std::uint64_t before_break = (std::uint64_t{1} << offset) - 1;
-      holds_percent |= (masks_.percents & from_here & before_break) != 0;
-      end = stretch_ + static_cast<std::size_t>(offset);
-      break;
+  std::uint64_t percents = 0;  // those of the stretches passed
+  while (masks_.breaks == 0) {
+    percents |= masks_.percents;
+    if (stretch_ + kLineStretch >= text_.size()) {
+      line = text_.substr(start);
+      holds_percent = percents != 0;
+      at_ = text_.size();
+      return true;
     }
-    holds_percent |= (masks_.percents & from_here) != 0;
-    at_ = stretch_ + kLineStretch;
-    if (at_ >= text_.size()) break;
+    Load(stretch_ + kLineStretch);
   }
+  const int offset = std::countr_zero(masks_.breaks);
+  const std::size_t end = stretch_ + static_cast<std::size_t>(offset);
+  holds_percent = (percents | (masks_.percents & ((std::uint64_t{1} << offset) - 1))) != 0;
   line = std::string_view(text_.data() + start, end - start);
-  at_ = end;
-  if (at_ < text_.size() && text_[at_] == '\r') ++at_;
-  if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+  const bool cr_lf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
+  StartAt(end + 1 + cr_lf);
   return true;
+}
+
+// The next line starts at `at`, at most one stretch ahead of the masks.
+inline void LineScan::StartAt(std::size_t at) {
+  at_ = at;
+  std::size_t skip = at - stretch_;
+  if (skip >= kLineStretch) {
+    if (at >= text_.size()) return;
+    Load(stretch_ + kLineStretch);
+    skip -= kLineStretch;
+  }
+  const std::uint64_t kept = ~std::uint64_t{0} << skip;
+  masks_.breaks &= kept;
+  masks_.percents &= kept;
 }
 
 }  // namespace quellin

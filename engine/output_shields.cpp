@@ -4,9 +4,11 @@
 
 namespace quellin {
 
-// Backward: at each "<%=" the count of free "%>" after it decides.
+// Backward: at each "<%=" the count of free "%>" after it decides. The decisions are
+// gathered sixty-four to a word before the word is stored.
 ShieldPlanner::ShieldPlanner(std::string_view text) {
   std::size_t free_closings = 0;
+  std::uint64_t word = 0;
   for (std::size_t at = LastDelimiterPercent(text, text.size()); at < text.size();
        at = LastDelimiterPercent(text, at)) {
     const bool opening = at > 0 && text[at - 1] == '<';
@@ -15,16 +17,15 @@ ShieldPlanner::ShieldPlanner(std::string_view text) {
     if (after == '>') {
       ++free_closings;
     } else if (opening && after == '=') {
-      PushOpening(free_closings > 0);
+      word |= std::uint64_t{free_closings > 0} << (openings_left_ % 64);
       if (free_closings > 0) --free_closings;
+      if (++openings_left_ % 64 == 0) {
+        shielded_.push_back(word);
+        word = 0;
+      }
     }
   }
-}
-
-void ShieldPlanner::PushOpening(bool shielded) {
-  if (openings_left_ % 64 == 0) shielded_.push_back(0);
-  shielded_.back() |= std::uint64_t{shielded} << (openings_left_ % 64);
-  ++openings_left_;
+  if (openings_left_ % 64 != 0) shielded_.push_back(word);
 }
 
 }  // namespace quellin

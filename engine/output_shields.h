@@ -35,8 +35,6 @@ class ShieldPlanner {
   }
 
  private:
-  void PushOpening(bool shielded);
-
   // One bit per "<%=", the last one first: the scan runs backward and the run forward.
   std::vector<std::uint64_t> shielded_;
   std::size_t openings_left_ = 0;

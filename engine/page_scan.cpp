@@ -4,10 +4,13 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "byte_scan.h"
 #include "delimiter_bits.h"
+#include "line_margins.h"
 #include "stand_ins.h"
+#include "verbatim_tag_starts.h"
 #include "white_space.h"
 
 namespace quellin {
@@ -48,53 +51,76 @@ VerbatimTag VerbatimTagAt(std::string_view line, std::size_t at) {
   return closing ? VerbatimTag::Closing : VerbatimTag::Opening;
 }
 
-// A "<" before a letter that may start "pre" or "textarea", or before "/".
-constexpr ByteMarks<0, 1, 5> kVerbatimTagStarts({}, {'<'}, {'p', 'P', 't', 'T', '/'});
-
 // Whether a line may open or close a verbatim stretch: most lines name no such tag at all,
-// and then their tags and strings need no reading. A line holds few "<" as a rule, and one
-// search each finds them; a run of "<" is passed a block at a time.
-bool NamesVerbatimTag(std::string_view line) {
-  for (std::size_t at = NextByte(line, 0, '<'); at < line.size();) {
-    if (VerbatimTagAt(line, at) != VerbatimTag::None) return true;
-    const bool run = at + 1 < line.size() && line[at + 1] == '<';
-    at = run ? kVerbatimTagStarts.NextIn(line, at + 1) : NextByte(line, at + 1, '<');
+// and then their tags and strings need no reading. The library's search passes the stretches
+// without "<", and the sixteen places from each "<" it finds are looked at together.
+bool NamesVerbatimTag(std::string_view line, const char* readable_end) {
+  for (std::size_t block = NextByte(line, 0, '<'); block < line.size();
+       block = NextByte(line, block + kTagStartBlock, '<')) {
+    std::uint32_t starts = VerbatimTagStarts(line.data() + block, readable_end);
+    const std::size_t left = line.size() - block;
+    if (left < kTagStartBlock) starts &= (std::uint32_t{1} << left) - 1;
+    for (; starts != 0; starts &= starts - 1) {
+      const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(starts));
+      if (VerbatimTagAt(line, at) != VerbatimTag::None) return true;
+    }
   }
   return false;
 }
 
-// The blanks and TABs a line begins with.
-std::size_t IndentLength(std::string_view line) {
-  std::size_t length = 0;
-  while (length < line.size() && (line[length] == ' ' || line[length] == '\t')) ++length;
-  return length;
+// A line without the bytes the trim takes from its end.
+std::string_view TrimEnd(std::string_view line) {
+  while (!line.empty() && IsTrimmed(line.back())) line.remove_suffix(1);
+  return line;
 }
 
 }  // namespace
 
-PageScan::PageScan(ShieldPlanner& shields, bool script_throughout, LinePieces& pieces,
-                   std::string_view& input_indent, LineSink& next)
-    : shields_(shields),
+PageScan::PageScan(std::string_view text, ShieldPlanner& shields, bool script_throughout,
+                   LinePieces& pieces, std::string_view& input_indent, LineSink& next)
+    : text_end_(text.data() + text.size()),
+      shields_(shields),
       script_throughout_(script_throughout),
       pieces_(pieces),
       input_indent_(input_indent),
       next_(next) {}
 
+// The blanks that the trim takes from either end hold nothing a reading looks at. Most lines
+// hold no "%", so no shield and no delimiter: they can only open or close a verbatim stretch.
 void PageScan::Line(std::string_view line, bool holds_percent) {
-  input_indent_ = line.substr(0, IndentLength(line));
-  // The blanks that the trim takes from either end hold nothing a reading looks at.
-  const std::string_view trimmed = Trim(line.substr(input_indent_.size()));
-  // Most lines hold no "%", so no shield and no delimiter.
-  shields_found_.clear();
+  const LineMargins margins = MarginsOf(line, text_end_);
+  input_indent_ = std::string_view(line.data(), margins.indent);
+  const std::string_view trimmed =
+      TrimEnd(std::string_view(line.data() + margins.trimmed, line.size() - margins.trimmed));
   pieces_.holds_percent = holds_percent;
-  if (pieces_.holds_percent) ReserveForLongLine(trimmed);
-  const bool holds_delimiter = pieces_.holds_percent && FindShields(trimmed);
+  if (holds_percent) {
+    LineWithPercent(line, trimmed);
+    return;
+  }
+  pieces_.pieces.clear();
+  const bool verbatim =
+      !script_throughout_ &&
+      (in_script_ || !NamesVerbatimTag(trimmed, text_end_) ? verbatim_ : Read(trimmed));
+  if (verbatim) {
+    next_.VerbatimLine(line, in_script_);
+  } else {
+    next_.Line(trimmed);
+  }
+}
+
+void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) {
+  shields_found_.clear();
+  ReserveForLongLine(trimmed);
+  const bool holds_delimiter = FindShields(trimmed);
   if (script_throughout_) {
     pieces_.pieces.swap(shields_found_);
     next_.Line(trimmed);
     return;
   }
-  if (Read(trimmed, holds_delimiter)) {
+  const bool verbatim = holds_delimiter || (!in_script_ && NamesVerbatimTag(trimmed, text_end_))
+                            ? Read(trimmed)
+                            : verbatim_;
+  if (verbatim) {
     delimiters_.clear();
     next_.VerbatimLine(line, in_script_);
     return;
@@ -148,7 +174,7 @@ bool PageScan::FindShields(std::string_view line) {
 
 // The length of the shield that starts at `at`, or 0. The reading asks in line order, so the
 // search goes on from the shield found last; a look ahead leaves that place as it is.
-std::size_t PageScan::ShieldAt(std::string_view line, std::size_t at, bool ahead) {
+std::size_t PageScan::ShieldAhead(std::string_view line, std::size_t at, bool ahead) {
   const char* const where = line.data() + at;
   std::size_t next = next_shield_;
   while (next < shields_found_.size() && shields_found_[next].at < where) ++next;
@@ -179,11 +205,11 @@ void PageScan::MergePieces() {
 
 // Reads a line from where the line before left off; notes the plain delimiters and returns
 // whether the line is verbatim. Tags and strings do not carry over a line end.
-bool PageScan::Read(std::string_view line, bool holds_delimiter) {
+bool PageScan::Read(std::string_view line) {
   bool verbatim_line = verbatim_;
-  if (!holds_delimiter && (in_script_ || !NamesVerbatimTag(line))) return verbatim_line;
   TagState tag;
   next_shield_ = 0;
+  first_free_closing_ = kNone;
   for (std::size_t at = 0; at < line.size();) {
     at = in_script_ ? InScript(line, at) : InHtml(line, at, tag, verbatim_line);
   }
@@ -193,7 +219,10 @@ bool PageScan::Read(std::string_view line, bool holds_delimiter) {
 // Script runs to the next "%>" that closes no shield. A "<%" on the way is plain text, so
 // the "%" of a "<%>" belongs to that "<%" and closes nothing. Returns where HTML goes on.
 std::size_t PageScan::InScript(std::string_view line, std::size_t at) {
-  for (at = kClosings.NextIn(line, at); at < line.size(); at = kClosings.NextIn(line, at + 2)) {
+  // An opening on this line may have found the first "%>" after it that closes no shield.
+  at = first_free_closing_ != kNone ? std::exchange(first_free_closing_, kNone)
+                                    : kClosings.NextIn(line, at);
+  for (; at < line.size(); at = kClosings.NextIn(line, at + 2)) {
     if ((at > 0 && line[at - 1] == '<') || ShieldAt(line, at) != 0) continue;
     Delimiter(line, at);
     in_script_ = false;
@@ -255,6 +284,7 @@ std::size_t PageScan::Opening(std::string_view line, std::size_t at, const TagSt
   }
   Delimiter(line, at + 1);
   in_script_ = true;
+  first_free_closing_ = close;
   return at + 2;
 }
 

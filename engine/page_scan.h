@@ -26,8 +26,9 @@ class PageScan {
   // plain text to the later stages, and only output expressions are shielded. pieces is
   // filled for each line before the line goes to next, and input_indent is set to the blanks
   // and TABs the line begins with.
-  PageScan(ShieldPlanner& shields, bool script_throughout, LinePieces& pieces,
-           std::string_view& input_indent, LineSink& next);
+  // text is the whole text the lines come from.
+  PageScan(std::string_view text, ShieldPlanner& shields, bool script_throughout,
+           LinePieces& pieces, std::string_view& input_indent, LineSink& next);
 
   // holds_percent tells whether the line holds a "%".
   void Line(std::string_view line, bool holds_percent);
@@ -40,10 +41,15 @@ class PageScan {
     char string_quote = 0;  // outside tags: the quote that closes the open string
   };
 
+  void LineWithPercent(std::string_view line, std::string_view trimmed);
   void ReserveForLongLine(std::string_view line);
   bool FindShields(std::string_view line);
-  std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false);
-  bool Read(std::string_view line, bool holds_delimiter);
+  // Most lines with delimiters hold no shield, or none past the place asked about.
+  std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false) {
+    return next_shield_ < shields_found_.size() ? ShieldAhead(line, at, ahead) : 0;
+  }
+  std::size_t ShieldAhead(std::string_view line, std::size_t at, bool ahead);
+  bool Read(std::string_view line);
   std::size_t InScript(std::string_view line, std::size_t at);
   std::size_t InHtml(std::string_view line, std::size_t at, TagState& tag, bool& verbatim_line);
   std::size_t Opening(std::string_view line, std::size_t at, const TagState& tag);
@@ -51,6 +57,7 @@ class PageScan {
   void Delimiter(std::string_view line, std::size_t at);
   void MergePieces();
 
+  const char* text_end_;  // blocks may read up to here, past the end of the line they look at
   ShieldPlanner& shields_;
   bool script_throughout_;
   bool in_script_ = false;
@@ -58,6 +65,9 @@ class PageScan {
   std::vector<StandInPiece> shields_found_;  // the line's shields, in line order
   std::size_t next_shield_ = 0;              // the first of them at or after the place being read
   std::vector<StandInPiece> delimiters_;     // those that open or close script, in line order
+  // Where the script that an opening of the line starts may end, as the opening found it.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t first_free_closing_ = kNone;
   LinePieces& pieces_;
   std::string_view& input_indent_;
   LineSink& next_;

@@ -43,6 +43,21 @@ TEST(DelimiterBits, BlocksGiveWhatScalarGives) {
   }
 }
 
+TEST(DelimiterBits, PercentSearchesFindWhatTheLibraryFinds) {
+  std::vector<std::string> texts = RandomTexts();
+  texts.push_back(std::string(40, 'x') + "%" + std::string(40, 'x') + "%" + std::string(20, 'x'));
+  for (const std::string& text : texts) {
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+      ASSERT_EQ(NextPercent(text, at), NextPercentScalar(text, at)) << "text \"" << text << "\"";
+      ASSERT_EQ(LastPercent(text, at), LastPercentScalar(text, at)) << "text \"" << text << "\"";
+#if defined(__SSE2__)
+      ASSERT_EQ(NextPercentInBlocks(text, at), NextPercentScalar(text, at));
+      ASSERT_EQ(LastPercentInBlocks(text, at), LastPercentScalar(text, at));
+#endif
+    }
+  }
+}
+
 TEST(DelimiterBits, EndsReadAsNul) {
   const DelimiterBits bits = DelimiterBitsScalar("%>x<%=%", 0);
   EXPECT_EQ(bits.percents, 0b1010001u);
