@@ -15,6 +15,9 @@ constexpr RestoringMarks kMarks;
 constexpr std::size_t kEndifLength = 5;
 // Up to this length a line is put together before it is searched (see Restoring::Line).
 constexpr std::size_t kShortLine = 256;
+// The result grows by this much when its room runs out: large enough that clearing it costs
+// little per line, small enough to stay in the cache until the lines are written over it.
+constexpr std::size_t kGrowthStep = std::size_t{64} << 10;
 
 // Whether the bytes at..at+length stand as a word of their own. Lines are whole words'
 // boundaries: a line stands between a line break or indentation and a line break or
@@ -30,8 +33,10 @@ bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
 }  // namespace
 
 // Most lines are short and hold nothing to restore. Such a line is put together with its
-// prefix and line break in room of the stage's own, where the search may read past its end and
-// so loads whole blocks, and it joins the result in one step.
+// prefix and line break where it goes in the result, with room after it where the search may
+// read past its end and so loads whole blocks. A line that holds something to restore is
+// restored from a padded copy of its own: its restored text, longer than the line, would
+// overwrite the bytes still to be read.
 void Restoring::Line(std::string_view prefix, std::string_view line) {
   if (line.size() > kShortLine) {
     WriteLongLine(prefix, line);
@@ -39,9 +44,9 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
     return;
   }
   const std::size_t length = prefix.size() + line.size() + 2;
-  if (room_.size() < length + RestoringMarks::kPadding) GrowRoom(length);
-  char* const copy = room_.data() + prefix.size();
-  CopyShort(room_.data(), prefix.data(), prefix.size());
+  char* const start = Room(length + RestoringMarks::kPadding);
+  char* const copy = start + prefix.size();
+  CopyShort(start, prefix.data(), prefix.size());
   CopyShort(copy, line.data(), line.size());
   copy[line.size()] = '\r';
   copy[line.size() + 1] = '\n';
@@ -49,11 +54,13 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
   const std::size_t first = kMarks.NextInPadded({copy, line.size()}, percent);
   if (percent) std::replace(copy, copy + first, kPlainPercent, '%');
   if (first == line.size()) {
-    out_.append(room_.data(), length);
+    written_ += length;
   } else {
-    out_.append(room_.data(), prefix.size() + first);
-    Restore(line, first, copy);
-    out_.append("\r\n", 2);
+    written_ += prefix.size() + first;
+    if (room_.size() < line.size() + RestoringMarks::kPadding) GrowRoom(line.size());
+    CopyShort(room_.data(), line.data(), line.size());
+    Restore(line, first, room_.data());
+    Put("\r\n", 2);
   }
   LineDone();
 }
@@ -62,17 +69,18 @@ void Restoring::GrowRoom(std::size_t length) {
   room_.resize(std::max(length + RestoringMarks::kPadding, 2 * room_.size()));
 }
 
+void Restoring::GrowResult(std::size_t length) {
+  out_.resize(std::max(written_ + length, out_.size() + kGrowthStep));
+}
+
 // A long line is searched where it stands, so that no room is cleared for it first.
 void Restoring::WriteLongLine(std::string_view prefix, std::string_view line) {
   bool percent = false;
   const std::size_t first = kMarks.NextIn(line, 0, percent);
-  out_.append(prefix.data(), prefix.size());
-  // Room for the whole line at once: its restoring would otherwise grow the result step by
-  // step. A line copied whole grows the result once anyway.
-  if (first < line.size()) out_.reserve(out_.size() + line.size() + 2);
+  Put(prefix.data(), prefix.size());
   Copy(line.substr(0, first), percent);
   if (first < line.size()) Restore(line, first, nullptr);
-  out_.append("\r\n", 2);
+  Put("\r\n", 2);
 }
 
 // Writes the rest of the line with its stand-ins and "endif"s restored, from the first place
@@ -94,20 +102,22 @@ void Restoring::Restore(std::string_view line, std::size_t first, const char* pa
 
 // Gives the plain delimiters among the last `length` bytes written their "%" back.
 void Restoring::PutBackPercents(std::size_t length) {
-  std::replace(out_.end() - static_cast<std::ptrdiff_t>(length), out_.end(), kPlainPercent, '%');
+  char* const end = out_.data() + written_;
+  std::replace(end - length, end, kPlainPercent, '%');
 }
 
 // A verbatim line holds no stand-ins: it leaves as it came.
 void Restoring::VerbatimLine(std::string_view line) {
-  out_ += line;
-  out_ += "\r\n";
+  Put(line.data(), line.size());
+  Put("\r\n", 2);
   LineDone();
 }
 
 void Restoring::LineDone() {
-  if (sink_ && out_.size() >= piece_size_) {
-    (*sink_)(out_);
-    out_.clear();
+  // The room after the piece stays: the next piece is written over it.
+  if (sink_ && written_ >= piece_size_) {
+    (*sink_)({out_.data(), written_});
+    written_ = 0;
   }
 }
 
@@ -116,15 +126,15 @@ std::size_t Restoring::Special(std::string_view line, std::size_t at) {
   const char c = line[at];
   if (c == kShield) {
     if (shield_kinds_[next_shield_++]) {
-      out_.append("%>", 2);
+      Put("%>", 2);
     } else {
-      out_.append("<%=", 3);
+      Put("<%=", 3);
     }
   } else if (IsWordAt(line, at, kEndifLength) && !InQuotes(line, at)) {
-    out_ += "end if";
+    Put("end if", 6);
     return at + kEndifLength;
   } else {
-    out_ += c;
+    Put(&c, 1);
   }
   return at + 1;
 }

@@ -1,5 +1,7 @@
 // Restoring: "endif" becomes "end if" outside string literals (quotes counted from the start
-// of each line), and every stand-in gives back the text it stood for. Writes the result text.
+// of each line), and every stand-in gives back the text it stood for. Writes the result text:
+// the result grows in large steps and each line is written through a pointer, so its size is
+// right only once the run is finished (see Finish).
 #pragma once
 
 #include <functional>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "line_sink.h"
+#include "short_copy.h"
 
 namespace quellin {
 
@@ -18,26 +21,45 @@ class Restoring : public IndentedLineSink {
   // shield_kinds grows while the run goes on, true for a closing bracket; a shield's kind is
   // known before its line arrives here.
   Restoring(const std::vector<bool>& shield_kinds, std::string& out)
-      : shield_kinds_(shield_kinds), out_(out) {}
+      : shield_kinds_(shield_kinds), out_(out), written_(out.size()) {}
 
   // Hands out to sink and empties it whenever a finished line makes it hold piece_size bytes
   // or more: a long line then grows no result beyond itself, and the result's memory stays
   // warm from piece to piece.
   Restoring(const std::vector<bool>& shield_kinds, std::string& out, const PieceSink& sink,
             std::size_t piece_size)
-      : shield_kinds_(shield_kinds), out_(out), sink_(&sink), piece_size_(piece_size) {}
+      : shield_kinds_(shield_kinds),
+        out_(out),
+        written_(out.size()),
+        sink_(&sink),
+        piece_size_(piece_size) {}
 
   void Line(std::string_view prefix, std::string_view line) override;
   void VerbatimLine(std::string_view line) override;
 
+  // Gives the result its final size: what was written and not yet handed to the sink. Called
+  // once the last line has arrived.
+  void Finish() { out_.resize(written_); }
+
  private:
+  // Where `length` more bytes may be written: the result grows by a large step when the room
+  // runs out, so that its clearing happens once a step and not once a line.
+  char* Room(std::size_t length) {
+    if (out_.size() - written_ < length) GrowResult(length);
+    return out_.data() + written_;
+  }
+  void GrowResult(std::size_t length);
+  void Put(const char* bytes, std::size_t length) {
+    CopyShort(Room(length), bytes, length);
+    written_ += length;
+  }
   void GrowRoom(std::size_t length);
   void WriteLongLine(std::string_view prefix, std::string_view line);
   void Restore(std::string_view line, std::size_t first, const char* padded_copy);
   // Writes bytes; percent tells whether they may hold plain delimiters, which get their "%"
   // back.
   void Copy(std::string_view bytes, bool& percent) {
-    out_.append(bytes.data(), bytes.size());
+    Put(bytes.data(), bytes.size());
     if (percent) {
       PutBackPercents(bytes.size());
       percent = false;
@@ -53,7 +75,8 @@ class Restoring : public IndentedLineSink {
   bool quoted_ = false;  // at quotes_counted_ in the line being written
   std::size_t quotes_counted_ = 0;
   std::string& out_;
-  std::string room_;  // where a short line is put together (see Line)
+  std::size_t written_;  // the bytes of out_ that hold the result; the rest is room
+  std::string room_;     // where a short line is put together (see Line)
   const PieceSink* sink_ = nullptr;
   std::size_t piece_size_ = 0;
 };
