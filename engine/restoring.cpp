@@ -57,12 +57,16 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
     written_ += length;
   } else {
     written_ += prefix.size() + first;
-    if (room_.size() < line.size() + RestoringMarks::kPadding) GrowRoom(line.size());
-    CopyShort(room_.data(), line.data(), line.size());
-    Restore(line, first, room_.data());
-    Put("\r\n", 2);
+    RestoreShortLine(line, first);
   }
   LineDone();
+}
+
+void Restoring::RestoreShortLine(std::string_view line, std::size_t first) {
+  if (room_.size() < line.size() + RestoringMarks::kPadding) GrowRoom(line.size());
+  CopyShort(room_.data(), line.data(), line.size());
+  Restore(line, first, room_.data());
+  Put("\r\n", 2);
 }
 
 void Restoring::GrowRoom(std::size_t length) {
@@ -113,12 +117,10 @@ void Restoring::VerbatimLine(std::string_view line) {
   LineDone();
 }
 
-void Restoring::LineDone() {
-  // The room after the piece stays: the next piece is written over it.
-  if (sink_ && written_ >= piece_size_) {
-    (*sink_)({out_.data(), written_});
-    written_ = 0;
-  }
+// The room after the piece stays: the next piece is written over it.
+void Restoring::HandPiece() {
+  (*sink_)({out_.data(), written_});
+  written_ = 0;
 }
 
 // A shield's bracket, or an "e" that may start "endif"; returns where the copy goes on.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,7 @@ class Restoring : public IndentedLineSink {
     written_ += length;
   }
   void GrowRoom(std::size_t length);
+  void RestoreShortLine(std::string_view line, std::size_t first);
   void WriteLongLine(std::string_view prefix, std::string_view line);
   void Restore(std::string_view line, std::size_t first, const char* padded_copy);
   // Writes bytes; percent tells whether they may hold plain delimiters, which get their "%"
@@ -68,7 +70,10 @@ class Restoring : public IndentedLineSink {
   void PutBackPercents(std::size_t length);
   std::size_t Special(std::string_view line, std::size_t at);
   bool InQuotes(std::string_view line, std::size_t at);
-  void LineDone();
+  void LineDone() {
+    if (written_ >= piece_size_) HandPiece();
+  }
+  void HandPiece();
 
   const std::vector<bool>& shield_kinds_;
   std::size_t next_shield_ = 0;
@@ -78,7 +83,8 @@ class Restoring : public IndentedLineSink {
   std::size_t written_;  // the bytes of out_ that hold the result; the rest is room
   std::string room_;     // where a short line is put together (see Line)
   const PieceSink* sink_ = nullptr;
-  std::size_t piece_size_ = 0;
+  // Without a sink the result is never handed on.
+  std::size_t piece_size_ = std::numeric_limits<std::size_t>::max();
 };
 
 }  // namespace quellin
