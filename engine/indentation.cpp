@@ -143,12 +143,15 @@ void IndentationPass::Line(std::string_view line) {
     ScriptLine(line);
     return;
   }
-  bool opens = false;
-  bool closes = false;
-  for (std::size_t at = NextByte(line, 0, '%'); at < line.size();
-       at = NextByte(line, at + 1, '%')) {
-    opens |= at > 0 && line[at - 1] == '<';
-    closes |= at + 1 < line.size() && line[at + 1] == '>';
+  // The delimiters split off stand on lines of their own; those short lines need no search.
+  bool opens = line == "<%";
+  bool closes = line == "%>";
+  if (line.size() > 2) {
+    for (std::size_t at = NextByte(line, 0, '%'); at < line.size();
+         at = NextByte(line, at + 1, '%')) {
+      opens |= at > 0 && line[at - 1] == '<';
+      closes |= at + 1 < line.size() && line[at + 1] == '>';
+    }
   }
   if (opens) {
     in_script_ = true;
@@ -265,6 +268,7 @@ void IndentationPass::StatementsLine(std::string_view line) {
 // The levels a line (or statement) closes before it and opens after it.
 IndentationPass::Moves IndentationPass::MovesOf(std::string_view signature,
                                                 std::uint64_t held) const {
+  if (held == 0) return {0, 0};
   held = Counted(signature, held);
   int closes = CountBits(held & outdents_);
   if (Bit(held, end_if_bit_) && signature.starts_with(kIf)) --closes;

@@ -53,7 +53,10 @@ inline bool KeywordMatcher::StandsAt(const Entry& entry, const char* at, std::si
 
 KeywordMatcher::KeywordMatcher(const std::vector<std::string>& entries)
     : automaton_(WithinCount(entries)) {
-  for (const std::string& entry : entries) longest_ = std::max(longest_, entry.size());
+  for (const std::string& entry : entries) {
+    longest_ = std::max(longest_, entry.size());
+    if (!entry.empty()) shortest_ = std::min(shortest_, entry.size());
+  }
   by_words_ = std::all_of(entries.begin(), entries.end(), [](const std::string& entry) {
     return entry.empty() || BeginsWithMark(entry);
   });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class KeywordMatcher {
   // readable bytes, as a signature is (see SignatureBuffer): its blocks are read whole.
   static constexpr std::size_t kPadding = 16;
   std::uint64_t Find(std::string_view text) const {
+    // Most script lines are too short to hold any entry: their signature is not walked at all.
+    if (text.size() < shortest_) return 0;
     return by_words_ && text.size() >= kShortestByWords ? FindByWords(text) : automaton_.Find(text);
   }
 
@@ -66,8 +69,9 @@ class KeywordMatcher {
   std::vector<Entry> entries_;
   KeywordAutomaton automaton_;
   std::size_t longest_ = 0;
-  bool by_words_;                  // every entry begins with a mark
-  std::uint64_t marks_alone_ = 0;  // entries that are one boundary mark
+  std::size_t shortest_ = SIZE_MAX;  // of the entries that are not empty
+  bool by_words_;                    // every entry begins with a mark
+  std::uint64_t marks_alone_ = 0;    // entries that are one boundary mark
   // Each a superset of the entries that can stand at a mark: by the key of the word after the
   // mark (entries whose first word a mark closes), by the byte after the mark (the others),
   // by the first byte of the word after that one.

@@ -43,12 +43,36 @@ __m128i PlainForm(__m128i bytes) {
                       _mm_andnot_si128(blanks, upper));
 }
 
+// The signature's form of one plain byte, as PlainForm gives it.
+char PlainByteForm(char c) {
+  if (c == ' ') return kBoundary;
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
+}
+
+// Whether a byte may start a comment or literal, or is not plain in a signature.
+bool StopsPlainForm(char c) {
+  return c == '"' || c == '\'' || (c | 0x20) == 'r' || c == '<' || c == '(' || c == '>' ||
+         static_cast<unsigned char>(c) > 127;
+}
+
+// A line of a few bytes (glued code such as "<% x %>" leaves one) is read byte by byte: when
+// none may start a comment or literal or stops the plain form, it has no comment and its
+// signature is its plain form.
+ScriptLineForm ReadFewBytes(std::string_view line, SignatureBuffer& buffer) {
+  for (const char c : line) {
+    if (StopsPlainForm(c)) return ReadScriptLineInParts(line, buffer);
+  }
+  char* const out = buffer.Room(kFewestInBlocks + 2 + kSignaturePadding);
+  out[0] = kBoundary;
+  for (std::size_t at = 0; at < line.size(); ++at) out[at + 1] = PlainByteForm(line[at]);
+  return {line.size(), ClosedSignature(out, out + 1 + line.size())};
+}
+
 }  // namespace
 
 ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buffer) {
-  if (line.size() > kShortLine || line.size() < kFewestInBlocks) {
-    return ReadScriptLineInParts(line, buffer);
-  }
+  if (line.size() < kFewestInBlocks) return ReadFewBytes(line, buffer);
+  if (line.size() > kShortLine) return ReadScriptLineInParts(line, buffer);
   char copy[kShortLine + 16] = {};
   std::memcpy(copy, line.data(), line.size());
   ShortLineBits bits;
