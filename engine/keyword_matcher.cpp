@@ -52,7 +52,7 @@ inline bool KeywordMatcher::StandsAt(const Entry& entry, const char* at, std::si
 }
 
 KeywordMatcher::KeywordMatcher(const std::vector<std::string>& entries)
-    : automaton_(WithinCount(entries)) {
+    : automaton_(WithinCount(entries)), sequences_(WordSequences::For(entries)) {
   for (const std::string& entry : entries) {
     longest_ = std::max(longest_, entry.size());
     if (!entry.empty()) shortest_ = std::min(shortest_, entry.size());

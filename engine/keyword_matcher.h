@@ -4,11 +4,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "keyword_automaton.h"
+#include "mark_bits.h"
+#include "text_primitives.h"
+#include "word_sequences.h"
 
 namespace quellin {
 
@@ -34,6 +38,9 @@ class KeywordMatcher {
   std::uint64_t Find(std::string_view text) const {
     // Most script lines are too short to hold any entry: their signature is not walked at all.
     if (text.size() < shortest_) return 0;
+    if (sequences_ && text.size() <= kLongestBySequences) {
+      return sequences_->Find(text, MarkBits(text.data(), text.size(), kBoundary));
+    }
     return by_words_ && text.size() >= kShortestByWords ? FindByWords(text) : automaton_.Find(text);
   }
 
@@ -43,6 +50,8 @@ class KeywordMatcher {
   static constexpr int kSlotBits = 8;
   // Measured: below this many bytes the automaton is faster on typical signatures.
   static constexpr std::size_t kShortestByWords = 32;
+  // Up to this many bytes, lists of a few short words are walked from mark to mark.
+  static constexpr std::size_t kLongestBySequences = kMarkBitsLongest;
 
   struct Entry {
     explicit Entry(std::string bytes);
@@ -68,6 +77,7 @@ class KeywordMatcher {
 
   std::vector<Entry> entries_;
   KeywordAutomaton automaton_;
+  std::optional<WordSequences> sequences_;
   std::size_t longest_ = 0;
   std::size_t shortest_ = SIZE_MAX;  // of the entries that are not empty
   bool by_words_;                    // every entry begins with a mark
