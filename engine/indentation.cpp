@@ -190,7 +190,8 @@ void IndentationPass::ScriptLine(std::string_view line) {
   const std::size_t tail =
       form_size > kLongForm && form_size > longest ? form_size - longest + 1 : 0;
   const std::uint64_t held_in_form = tail ? script_.Find(signature.substr(0, form_size)) : 0;
-  std::uint64_t held = held_in_form | script_.Find(signature.substr(tail));
+  std::uint64_t held = held_in_form | (tail ? script_.Find(signature.substr(tail))
+                                            : script_.Find(signature, form.marks));
   const bool one_line_if = signature.starts_with(kIf) && !Bit(held, end_if_bit_) &&
                            !EndsWithThen(code_signature) && !EndsWithContinuation(code);
   if (one_line_if) {
@@ -208,7 +209,9 @@ void IndentationPass::ScriptLine(std::string_view line) {
                                   signature_buffer_);
     held = held_in_form | script_.Find(signature.substr(tail));
   }
-  if (std::memchr(code.data(), ':', code.size()) != nullptr && SplitStatements(code)) {
+  // The code holds a ":" where the line before its comment does: the rest is blanks, or the
+  // words that close a one-line If.
+  if (form.holds_colon && SplitStatements(code)) {
     StatementsLine(line);
     return;
   }

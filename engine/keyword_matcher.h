@@ -38,10 +38,18 @@ class KeywordMatcher {
   std::uint64_t Find(std::string_view text) const {
     // Most script lines are too short to hold any entry: their signature is not walked at all.
     if (text.size() < shortest_) return 0;
-    if (sequences_ && text.size() <= kLongestBySequences) {
+    if (sequences_ && text.size() <= kMarkBitsLongest) {
       return sequences_->Find(text, MarkBits(text.data(), text.size(), kBoundary));
     }
-    return by_words_ && text.size() >= kShortestByWords ? FindByWords(text) : automaton_.Find(text);
+    return FindLong(text);
+  }
+
+  // As Find, on a text whose marks are known: bit k set when byte k is a mark, for a text of at
+  // most kMarkBitsLongest bytes (see MarkBits).
+  std::uint64_t Find(std::string_view text, std::uint64_t marks) const {
+    if (text.size() < shortest_) return 0;
+    if (sequences_ && text.size() <= kMarkBitsLongest) return sequences_->Find(text, marks);
+    return FindLong(text);
   }
 
  private:
@@ -50,8 +58,6 @@ class KeywordMatcher {
   static constexpr int kSlotBits = 8;
   // Measured: below this many bytes the automaton is faster on typical signatures.
   static constexpr std::size_t kShortestByWords = 32;
-  // Up to this many bytes, lists of a few short words are walked from mark to mark.
-  static constexpr std::size_t kLongestBySequences = kMarkBitsLongest;
 
   struct Entry {
     explicit Entry(std::string bytes);
@@ -66,6 +72,10 @@ class KeywordMatcher {
     std::size_t length;
   };
 
+  // A text that the lists' words cannot be walked on from mark to mark.
+  std::uint64_t FindLong(std::string_view text) const {
+    return by_words_ && text.size() >= kShortestByWords ? FindByWords(text) : automaton_.Find(text);
+  }
   static WordKey KeyAt(const char* at);
   static std::size_t Slot(std::uint64_t key) {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15) >> (64 - kSlotBits));

@@ -22,7 +22,16 @@ struct ShortLineBits {
   std::uint32_t quotes = 0;
   std::uint32_t comment_marks = 0;  // apostrophes, and R or r before E or e
   std::uint32_t stops = 0;          // brackets and bytes above 127: not plain in a signature
+  std::uint32_t blanks = 0;         // marks in the plain form
+  std::uint32_t colons = 0;
 };
+
+// The marks of a plain signature of the line's first bytes: one before them, one for each
+// blank among them, one after them.
+std::uint64_t PlainMarks(std::uint64_t blanks, std::size_t length) {
+  const std::uint64_t in_code = (std::uint64_t{1} << length) - 1;
+  return 1 | ((blanks & in_code) << 1) | (std::uint64_t{1} << (length + 1));
+}
 
 std::uint32_t Bits(__m128i hits) {
   return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
@@ -64,8 +73,15 @@ ScriptLineForm ReadFewBytes(std::string_view line, SignatureBuffer& buffer) {
   }
   char* const out = buffer.Room(kFewestInBlocks + 2 + kSignaturePadding);
   out[0] = kBoundary;
-  for (std::size_t at = 0; at < line.size(); ++at) out[at + 1] = PlainByteForm(line[at]);
-  return {line.size(), ClosedSignature(out, out + 1 + line.size())};
+  std::uint64_t blanks = 0;
+  bool colon = false;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    out[at + 1] = PlainByteForm(line[at]);
+    blanks |= std::uint64_t{line[at] == ' '} << at;
+    colon |= line[at] == ':';
+  }
+  return {line.size(), ClosedSignature(out, out + 1 + line.size()), PlainMarks(blanks, line.size()),
+          colon};
 }
 
 }  // namespace
@@ -93,6 +109,8 @@ ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buff
     bits.comment_marks |= Bits(_mm_or_si128(rem, apostrophes)) << shift;
     // The sign bit marks the bytes above 127.
     bits.stops |= (Bits(brackets) | Bits(bytes)) << shift;
+    bits.blanks |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))) << shift;
+    bits.colons |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))) << shift;
     forms[half] = PlainForm(bytes);
   }
   // Bit k of inside is set when byte k stands inside a literal (its opening quote counts in).
@@ -108,14 +126,17 @@ ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buff
   }
   const std::uint32_t in_code =
       comment >= kShortLine ? ~std::uint32_t{0} : (std::uint32_t{1} << comment) - 1;
+  const bool colon = (bits.colons & in_code) != 0;
   if (((bits.quotes | bits.stops) & in_code) != 0) {
-    return {comment, CodeSignature(line.substr(0, comment), buffer)};
+    const std::string_view signature = CodeSignature(line.substr(0, comment), buffer);
+    return {comment, signature, MarksOf(signature), colon};
   }
   char* const out = buffer.Room(kShortLine + 2 + 2 * kSignaturePadding);
   out[0] = kBoundary;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), forms[0]);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 17), forms[1]);
-  return {comment, ClosedSignature(out, out + 1 + comment)};
+  return {comment, ClosedSignature(out, out + 1 + comment), PlainMarks(bits.blanks, comment),
+          colon};
 }
 #endif
 

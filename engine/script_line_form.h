@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "comment_start.h"
+#include "mark_bits.h"
 #include "text_primitives.h"
 
 namespace quellin {
@@ -13,12 +16,26 @@ namespace quellin {
 struct ScriptLineForm {
   std::size_t comment;         // where the comment starts; the line's length when it has none
   std::string_view signature;  // CodeSignature of the code before the comment, in the buffer
+  // Bit k set when byte k of the signature is a boundary mark, for a signature of at most
+  // kMarkBitsLongest bytes; those that read the line in blocks know them without reading the
+  // signature again, just after writing it.
+  std::uint64_t marks;
+  bool holds_colon;  // a ":" stands before the comment: the line may hold several statements
 };
+
+// The marks of a signature written byte by byte, or of one too long to hold them.
+inline std::uint64_t MarksOf(std::string_view signature) {
+  return signature.size() <= kMarkBitsLongest
+             ? MarkBits(signature.data(), signature.size(), kBoundary)
+             : 0;
+}
 
 // The portable path: CommentStart, then CodeSignature. The block path must give the same.
 inline ScriptLineForm ReadScriptLineInParts(std::string_view line, SignatureBuffer& buffer) {
   const std::size_t comment = CommentStart(line);
-  return {comment, CodeSignature(line.substr(0, comment), buffer)};
+  const std::string_view signature = CodeSignature(line.substr(0, comment), buffer);
+  return {comment, signature, MarksOf(signature),
+          std::memchr(line.data(), ':', comment) != nullptr};
 }
 
 #if defined(__SSE2__)

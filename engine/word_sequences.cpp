@@ -82,7 +82,9 @@ bool WordSequences::AddEntry(std::string_view entry, std::uint64_t bit,
         closed_words.push_back(word);
         known = closed_words.end() - 1;
       }
-      AddClosedWord(static_cast<std::size_t>(known - closed_words.begin()) + 1, place, count, bit);
+      const bool open_follows = !closed && place + 2 == count;
+      AddClosedWord(static_cast<std::size_t>(known - closed_words.begin()) + 1, place, count,
+                    open_follows, bit);
       continue;
     }
     const bool known = open_word_.key == word.key && open_word_.length == word.length;
@@ -90,17 +92,18 @@ bool WordSequences::AddEntry(std::string_view entry, std::uint64_t bit,
     open_word_.key = word.key;
     open_word_.mask = kLowBytes[word.length];
     open_word_.length = word.length;
-    open_word_.entries[place] |= bit;
+    if (place == 0) open_word_.alone |= bit;
   }
   return true;
 }
 
 void WordSequences::AddClosedWord(std::size_t id, std::size_t place, std::size_t count,
-                                  std::uint64_t bit) {
+                                  bool open_follows, std::uint64_t bit) {
   Row& row = by_id_[id];
   const bool last = place + 1 == count;
-  if (place == 0) (last ? row.alone : row.begins) |= bit;
-  if (place == 1) (last ? row.ends_second : row.carries_second) |= bit;
+  if (place == 0) (last ? row.alone : open_follows ? row.opens_second : row.begins) |= bit;
+  if (place == 1)
+    (last ? row.ends_second : open_follows ? row.opens_third : row.carries_second) |= bit;
   if (place == 2) row.ends_third |= bit;
 }
 
@@ -125,21 +128,22 @@ bool WordSequences::PlaceWords(const std::vector<Word>& closed_words) {
 }
 
 // The entries the word completes, given those the words before it began; and those it begins.
-// Without a branch on the word: which words a line holds is not to be foreseen.
+// Without a branch on the word (which words a line holds is not to be foreseen), but for the
+// open word, tested only where it would complete an entry.
 template <bool kClosed>
 inline std::uint64_t WordSequences::Step(const char* word, std::size_t length, Begun& begun) const {
   const std::uint64_t key = LittleEndianLoad(word) & kLowBytes[std::min<std::size_t>(length, 8)];
-  const bool begins_open =
-      (length >= open_word_.length) & ((key & open_word_.mask) == open_word_.key);
-  std::uint64_t held = (std::uint64_t{0} - std::uint64_t{begins_open}) &
-                       (open_word_.entries[0] | (begun.one & open_word_.entries[1]) |
-                        (begun.two & open_word_.entries[2]));
+  std::uint64_t held = 0;
+  if (const std::uint64_t open = open_word_.alone | begun.open; open != 0) {
+    held = open & (std::uint64_t{0} - std::uint64_t{BeginsWithOpenWord(key, length)});
+  }
   if constexpr (kClosed) {
     const Slot& slot = slots_[SlotOf(key)];
     const bool same = (slot.key == key) & (slot.length == length);
     const Row& row = by_id_[slot.id & (0u - static_cast<std::uint32_t>(same))];
     held |= row.alone | (begun.one & row.ends_second) | (begun.two & row.ends_third);
-    begun = {row.begins, begun.one & row.carries_second};
+    begun = {row.begins, begun.one & row.carries_second,
+             row.opens_second | (begun.one & row.opens_third)};
   }
   return held;
 }

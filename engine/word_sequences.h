@@ -48,36 +48,45 @@ class WordSequences {
     std::uint32_t id = 0;
   };
 
-  // The one word that may end entries open (as "If" ends "End If", whatever follows it): it is
-  // tested on every word. With none, its length is one no word reaches.
+  // The one word that may end entries open (as "If" ends "End If", whatever follows it). With
+  // none, its length is one no word reaches.
   struct OpenWord {
     std::uint64_t key = 0;
     std::uint64_t mask = 0;  // the bits of its length
     std::size_t length = SIZE_MAX;
-    std::array<std::uint64_t, kMostWords> entries{};  // that end with it, by its place in them
+    std::uint64_t alone = 0;  // the entries that are the open word alone
   };
 
   // What a word closed by a mark does to the entries: those it completes alone, as the second
-  // word or as the third; those it begins, and those of three words it carries on as the second.
+  // word or as the third; those it begins, and those of three words it carries on as the second;
+  // and those that the open word completes next, after it as the first word or the second.
   struct Row {
     std::uint64_t alone = 0;
     std::uint64_t ends_second = 0;
     std::uint64_t ends_third = 0;
     std::uint64_t begins = 0;
     std::uint64_t carries_second = 0;
-    std::uint64_t unused[3] = {};  // rows of 64 bytes
+    std::uint64_t opens_second = 0;
+    std::uint64_t opens_third = 0;
+    std::uint64_t unused = 0;  // rows of 64 bytes
   };
 
-  // The entries begun by the last words: their first word, and their first two.
+  // The entries begun by the last words: their first word, and their first two; and those the
+  // next word completes if it begins with the open word.
   struct Begun {
     std::uint64_t one = 0;
     std::uint64_t two = 0;
+    std::uint64_t open = 0;
   };
 
   WordSequences() = default;
   static Word KeyOf(std::string_view word);
   bool AddEntry(std::string_view entry, std::uint64_t bit, std::vector<Word>& closed_words);
-  void AddClosedWord(std::size_t id, std::size_t place, std::size_t count, std::uint64_t bit);
+  void AddClosedWord(std::size_t id, std::size_t place, std::size_t count, bool open_follows,
+                     std::uint64_t bit);
+  bool BeginsWithOpenWord(std::uint64_t key, std::size_t length) const {
+    return (length >= open_word_.length) & ((key & open_word_.mask) == open_word_.key);
+  }
   bool PlaceWords(const std::vector<Word>& closed_words);
   std::size_t SlotOf(std::uint64_t key) const {
     return static_cast<std::size_t>((key * multiplier_) >> (64 - kSlotBits));

@@ -23,11 +23,18 @@ void ExpectSameForm(std::string_view line,
   const ScriptLineForm form = read(line, buffer);
   ASSERT_EQ(form.comment, expected.comment) << CLiteral(line);
   ASSERT_EQ(form.signature, expected.signature) << CLiteral(line);
+  ASSERT_EQ(form.holds_colon, expected.holds_colon) << CLiteral(line);
+  if (expected.signature.size() <= kMarkBitsLongest) {
+    ASSERT_EQ(expected.marks, MarkBitsScalar(expected.signature.data(), expected.signature.size(),
+                                             kBoundary))
+        << CLiteral(line);
+    ASSERT_EQ(form.marks, expected.marks) << CLiteral(line);
+  }
 }
 
 TEST(ReadScriptLine, BlocksReadWhatThePartsRead) {
   // Mostly plain, so that many lines take the block path; or packed with what stops it.
-  const std::string plain = "abxyzABXYZ09_.=&\t  ";
+  const std::string plain = "abxyzABXYZ09_.=&:\t  ";
   const std::string sparse = plain + plain + "'RrEeMm";
   const std::string dense = plain + "'RrEeMm\"\"<>(\xE0\xB3";
   std::mt19937 random(31);
