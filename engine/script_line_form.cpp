@@ -115,7 +115,12 @@ ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buff
   }
   // Bit k of inside is set when byte k stands inside a literal (its opening quote counts in).
   std::uint32_t inside = bits.quotes;
-  for (int shift = 1; shift < 32; shift *= 2) inside ^= inside << shift;
+  // Written out: the compiler keeps such a loop a loop.
+  inside ^= inside << 1;
+  inside ^= inside << 2;
+  inside ^= inside << 4;
+  inside ^= inside << 8;
+  inside ^= inside << 16;
   std::size_t comment = line.size();
   for (std::uint32_t marks = bits.comment_marks & ~inside; marks != 0; marks &= marks - 1) {
     const auto at = static_cast<std::size_t>(std::countr_zero(marks));

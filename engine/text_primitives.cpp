@@ -142,12 +142,9 @@ std::string KeywordForm(std::string_view line) {
   return out;
 }
 
-char* SignatureBuffer::Room(std::size_t size) {
-  if (size_ < size) {
-    size_ = std::max(size, 2 * size_);
-    bytes_.reset(new char[size_]);  // left uncleared: the signature's writing fills what it needs
-  }
-  return bytes_.get();
+void SignatureBuffer::Grow(std::size_t size) {
+  size_ = std::max(size, 2 * size_);
+  bytes_.reset(new char[size_]);  // left uncleared: the signature's writing fills what it needs
 }
 
 char* SignatureBuffer::RoomKeeping(std::size_t size, std::size_t kept) {
@@ -157,12 +154,6 @@ char* SignatureBuffer::RoomKeeping(std::size_t size, std::size_t kept) {
     std::copy(old.get(), old.get() + kept, bytes_.get());
   }
   return bytes_.get();
-}
-
-std::string_view ClosedSignature(char* const out, char* const end) {
-  *end = kBoundary;
-  std::memset(end + 1, 0, kSignaturePadding);
-  return std::string_view(out, end + 1 - out);
 }
 
 std::string_view CodeSignature(std::string_view code, SignatureBuffer& buffer) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,11 +47,16 @@ std::string LineSignature(std::string_view line);
 // first touching) room it never writes.
 class SignatureBuffer {
  public:
-  char* Room(std::size_t size);
+  char* Room(std::size_t size) {
+    if (size_ < size) Grow(size);
+    return bytes_.get();
+  }
   // As Room, keeping the first `kept` bytes.
   char* RoomKeeping(std::size_t size, std::size_t kept);
 
  private:
+  void Grow(std::size_t size);
+
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
 };
@@ -61,7 +67,11 @@ inline constexpr std::size_t kSignaturePadding = 16;
 
 // The signature written at out, with its first mark, up to end: the closing mark and the
 // padding go at end. The buffer it is in must have room for them.
-std::string_view ClosedSignature(char* out, char* end);
+inline std::string_view ClosedSignature(char* const out, char* const end) {
+  *end = kBoundary;
+  std::memset(end + 1, 0, kSignaturePadding);
+  return std::string_view(out, static_cast<std::size_t>(end + 1 - out));
+}
 
 // The signature of code that has no comment (cut at CommentStart), written into a buffer
 // the caller keeps; valid until the buffer's next use.

@@ -139,8 +139,8 @@ inline std::uint64_t WordSequences::Step(const char* word, std::size_t length, B
   }
   if constexpr (kClosed) {
     const Slot& slot = slots_[SlotOf(key)];
-    const bool same = (slot.key == key) & (slot.length == length);
-    const Row& row = by_id_[slot.id & (0u - static_cast<std::uint32_t>(same))];
+    const bool same = ((slot.key ^ key) | (slot.length ^ length)) == 0;
+    const Row& row = by_id_[same ? slot.id : 0];
     held |= row.alone | (begun.one & row.ends_second) | (begun.two & row.ends_third);
     begun = {row.begins, begun.one & row.carries_second,
              row.opens_second | (begun.one & row.opens_third)};
@@ -155,9 +155,10 @@ std::uint64_t WordSequences::Find(std::string_view text, std::uint64_t marks) co
   const char* const data = text.data();
   std::uint64_t held = marks_alone_;
   Begun begun;
-  auto before = static_cast<std::size_t>(std::countr_zero(marks));
+  // Places as unsigned first: widened from there, they need no sign extension.
+  std::size_t before = static_cast<unsigned>(std::countr_zero(marks));
   for (std::uint64_t rest = marks & (marks - 1); rest != 0; rest &= rest - 1) {
-    const auto mark = static_cast<std::size_t>(std::countr_zero(rest));
+    const std::size_t mark = static_cast<unsigned>(std::countr_zero(rest));
     held |= Step<true>(data + before + 1, mark - before - 1, begun);
     before = mark;
   }
