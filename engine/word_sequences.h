@@ -18,7 +18,7 @@ class WordSequences {
  public:
   // The longest word an entry may hold, and the most words: a word is one number.
   static constexpr std::size_t kLongestWord = 8;
-  static constexpr std::size_t kMostWords = 3;  // Find walks them in three steps
+  static constexpr std::size_t kMostWords = 3;
 
   // None when some entry does not fit: it lacks the opening mark, holds more words or longer
   // ones, or the entries hold too many different words (or words that end open) to be looked up

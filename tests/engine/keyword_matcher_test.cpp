@@ -11,22 +11,14 @@
 
 #include "byte_positions.h"
 #include "keyword_lists.h"
+#include "literal_find.h"
 #include "test_text.h"
 
 namespace quellin {
 namespace {
 
 using testing::CLiteral;
-
-std::uint64_t LiteralFind(const std::vector<std::string>& entries, std::string_view text) {
-  std::uint64_t held = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!entries[i].empty() && text.find(entries[i]) != std::string_view::npos) {
-      held |= std::uint64_t{1} << i;
-    }
-  }
-  return held;
-}
+using testing::LiteralFind;
 
 std::string RandomText(std::mt19937& random, std::string_view alphabet, std::size_t longest) {
   std::string text(random() % (longest + 1), ' ');

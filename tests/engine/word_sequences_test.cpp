@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "keyword_lists.h"
+#include "literal_find.h"
 #include "mark_bits.h"
 #include "test_text.h"
 
@@ -18,18 +19,9 @@ namespace quellin {
 namespace {
 
 using testing::CLiteral;
+using testing::LiteralFind;
 
 constexpr char kMark = '\xB3';
-
-std::uint64_t LiteralFind(const std::vector<std::string>& entries, std::string_view text) {
-  std::uint64_t held = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!entries[i].empty() && text.find(entries[i]) != std::string_view::npos) {
-      held |= std::uint64_t{1} << i;
-    }
-  }
-  return held;
-}
 
 // The text with sixteen bytes after it that could continue it: marks and words.
 std::string WithPadding(std::string_view text) {
