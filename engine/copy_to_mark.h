@@ -6,8 +6,8 @@
 //
 // With SSE2 a line of up to 64 bytes is read as four loads of a fixed size that cover it and
 // may overlap (four words of four bytes up to 16 bytes, four blocks of sixteen above), so that
-// its length costs few branches; a longer line is read 64 bytes at a time. Elsewhere, and for
-// lines under four bytes, one byte at a time.
+// its length costs few branches; a longer line is read 64 bytes at a time, and one under four
+// bytes as its first, middle and last byte. Elsewhere one byte at a time.
 #pragma once
 
 #if defined(__SSE2__)
@@ -34,13 +34,11 @@ inline char WithPercent(char c) {
 
 // The first shield stand-in or "endif" among the places in candidates (bit k for
 // text[base + k]), or text.size().
-inline std::size_t FirstMarkAmong(std::string_view text, std::size_t base,
-                                  std::uint64_t candidates) {
-  for (; candidates != 0; candidates &= candidates - 1) {
-    const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(candidates));
-    if (text[at] == kShield || RestoringMarks::IsEndifAt(text, at)) return at;
-  }
-  return text.size();
+std::size_t FirstMarkAmong(std::string_view text, std::size_t base, std::uint64_t candidates);
+
+// The same, without a call for a line that holds no candidate, as most lines do.
+inline std::size_t MarkOrEnd(std::string_view text, std::size_t base, std::uint64_t candidates) {
+  return candidates == 0 ? text.size() : FirstMarkAmong(text, base, candidates);
 }
 
 #if defined(__SSE2__)
@@ -78,11 +76,17 @@ struct PlaceBits {
   std::uint64_t Candidates() const { return shields | (e & (f >> 4)); }
 };
 
-// The smaller of a and b, without a branch: which it is depends on the line's length.
-inline std::size_t Least(std::size_t a, std::size_t b) {
-  const std::size_t b_less = std::size_t{0} - std::size_t{b < a};
-  return (b & b_less) | (a & ~b_less);
-}
+// Where four pieces of `width` bytes start that cover n bytes, width <= n <= 4 * width,
+// none past the end: at 0, width, 2 * width and last, where the last piece ends, none after
+// it. The smaller of two is taken without a branch (a conditional move): which it is depends
+// on the line's length.
+struct FourStarts {
+  explicit FourStarts(std::size_t n, std::size_t width)
+      : last(n - width), second(std::min(last, width)), third(std::min(last, 2 * width)) {}
+  std::size_t last;
+  std::size_t second;
+  std::size_t third;
+};
 
 inline __m128i Load(const char* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -102,14 +106,14 @@ inline void CopyBlock(char* to, const char* from, std::size_t start, PlaceBits& 
   places.f |= std::uint64_t{bits.f} << start;
 }
 
-// Copies n bytes, 16 <= n <= 64, as four blocks that may overlap, none past the end.
+// Copies n bytes, 16 <= n <= 64, as four blocks that may overlap.
 inline PlaceBits CopyBlocks(char* to, const char* from, std::size_t n) {
-  const std::size_t last = n - 16;
+  const FourStarts starts(n, 16);
   PlaceBits places;
   CopyBlock(to, from, 0, places);
-  CopyBlock(to, from, Least(16, last), places);
-  CopyBlock(to, from, Least(32, last), places);
-  CopyBlock(to, from, last, places);
+  CopyBlock(to, from, starts.second, places);
+  CopyBlock(to, from, starts.third, places);
+  CopyBlock(to, from, starts.last, places);
   return places;
 }
 
@@ -125,28 +129,27 @@ inline void StoreWord(char* at, __m128i bytes) {
   std::memcpy(at, &word, sizeof word);
 }
 
-// Copies n bytes, 4 <= n <= 16, as four words of four bytes that may overlap, none past the
-// end, read into one block side by side.
-inline PlaceBits CopyWords(char* to, const char* from, std::size_t n) {
-  const std::size_t last = n - 4;
-  const std::size_t second = Least(4, last);
-  const std::size_t third = Least(8, last);
-  const __m128i bytes =
-      _mm_unpacklo_epi64(_mm_unpacklo_epi32(LoadWord(from), LoadWord(from + second)),
-                         _mm_unpacklo_epi32(LoadWord(from + third), LoadWord(from + last)));
+// Copies n bytes, 4 <= n <= 16, as four words of four bytes that may overlap, read into one
+// block side by side; returns the candidates (see PlaceBits).
+inline std::uint64_t CopyWords(char* to, const char* from, std::size_t n) {
+  const FourStarts starts(n, 4);
+  const __m128i bytes = _mm_unpacklo_epi64(
+      _mm_unpacklo_epi32(LoadWord(from), LoadWord(from + starts.second)),
+      _mm_unpacklo_epi32(LoadWord(from + starts.third), LoadWord(from + starts.last)));
   const __m128i copied = WithPercents(bytes);
   StoreWord(to, copied);
-  StoreWord(to + second, _mm_shuffle_epi32(copied, 1));
-  StoreWord(to + third, _mm_shuffle_epi32(copied, 2));
-  StoreWord(to + last, _mm_shuffle_epi32(copied, 3));
+  StoreWord(to + starts.second, _mm_shuffle_epi32(copied, 1));
+  StoreWord(to + starts.third, _mm_shuffle_epi32(copied, 2));
+  StoreWord(to + starts.last, _mm_shuffle_epi32(copied, 3));
   // The three kinds of bits side by side, so that each word's four places move at once.
   const LaneBits bits = BitsOf(bytes);
   const std::uint64_t lanes =
       bits.shields | std::uint64_t{bits.e} << 16 | std::uint64_t{bits.f} << 32;
   constexpr std::uint64_t kWord = 0x0000000F000F000Fu;
-  const std::uint64_t places = (lanes & kWord) | ((lanes >> 4) & kWord) << second |
-                               ((lanes >> 8) & kWord) << third | ((lanes >> 12) & kWord) << last;
-  return {places & 0xFFFF, (places >> 16) & 0xFFFF, places >> 32};
+  const std::uint64_t places = (lanes & kWord) | ((lanes >> 4) & kWord) << starts.second |
+                               ((lanes >> 8) & kWord) << starts.third |
+                               ((lanes >> 12) & kWord) << starts.last;
+  return (places | ((places >> 16) & (places >> 36))) & 0xFFFF;
 }
 
 #endif
@@ -155,43 +158,40 @@ inline PlaceBits CopyWords(char* to, const char* from, std::size_t n) {
 
 // The portable path, one byte at a time: copies the whole text and returns where its first
 // mark stands, or text.size().
-inline std::size_t CopyToMarkScalar(char* to, std::string_view text) {
+std::size_t CopyToMarkScalar(char* to, std::string_view text);
+
+// Copies a text of up to three bytes, too short for "endif", as its first, middle and last
+// byte.
+inline std::size_t CopyFewBytes(char* to, std::string_view text) {
   using namespace copy_to_mark_detail;
-  std::size_t first = text.size();
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    to[at] = WithPercent(c);
-    if (first == text.size() && (c == kShield || RestoringMarks::IsEndifAt(text, at))) {
-      first = at;
-    }
-  }
-  return first;
+  const std::size_t n = text.size();
+  if (n == 0) return 0;
+  const std::size_t middle = n / 2;
+  const char first = text[0];
+  const char second = text[middle];
+  const char last = text[n - 1];
+  to[0] = WithPercent(first);
+  to[middle] = WithPercent(second);
+  to[n - 1] = WithPercent(last);
+  if (first == kShield) return 0;
+  if (second == kShield) return middle;
+  return last == kShield ? n - 1 : n;
 }
 
 #if defined(__SSE2__)
+// A text of more than 64 bytes, 64 bytes at a time.
+std::size_t CopyLongToMark(char* to, std::string_view text);
+
 // Returns what CopyToMarkScalar returns, and copies at least the bytes before it: those up to
 // the end of the 64 bytes in which the mark stands may be copied too.
 inline std::size_t CopyToMarkBlocks(char* to, std::string_view text) {
   using namespace copy_to_mark_detail;
   const char* const from = text.data();
   const std::size_t n = text.size();
-  if (n < 4) return CopyToMarkScalar(to, text);
-  if (n < 16) return FirstMarkAmong(text, 0, CopyWords(to, from, n).Candidates());
-  if (n <= 64) return FirstMarkAmong(text, 0, CopyBlocks(to, from, n).Candidates());
-  // 64 bytes at a time, the last 64 ending at the text's end. An "e" in the last four places
-  // before the next 64 may start an "endif" whose "f" is not yet read: it is looked at closer.
-  constexpr std::uint64_t kLastFour = std::uint64_t{0xF} << 60;
-  for (std::size_t base = 0;; base += 64) {
-    const bool last = base + 64 >= n;
-    if (last) base = n - 64;
-    const PlaceBits bits = CopyBlocks(to + base, from + base, 64);
-    const std::uint64_t candidates = bits.Candidates() | (last ? 0 : bits.e & kLastFour);
-    if (candidates != 0) {
-      const std::size_t found = FirstMarkAmong(text, base, candidates);
-      if (found != n) return found;
-    }
-    if (last) return n;
-  }
+  if (n < 4) return CopyFewBytes(to, text);
+  if (n < 16) return MarkOrEnd(text, 0, CopyWords(to, from, n));
+  if (n <= 64) return MarkOrEnd(text, 0, CopyBlocks(to, from, n).Candidates());
+  return CopyLongToMark(to, text);
 }
 #endif
 
