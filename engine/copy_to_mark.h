@@ -4,17 +4,15 @@
 // a wide load would have to wait for. On the way every plain delimiter's stand-in gets its "%"
 // back. No byte past the line's end is read and none past its copy's end is written.
 //
-// With SSE2 a line of up to 64 bytes is read as four loads of a fixed size that cover it and
-// may overlap (four words of four bytes up to 16 bytes, four blocks of sixteen above), so that
-// its length costs few branches; a longer line is read 64 bytes at a time, and one under four
-// bytes as its first, middle and last byte. Elsewhere one byte at a time.
+// With SSE2 a line of up to 64 bytes is read as overlapping loads of a fixed size that cover
+// it (its first and last 4, 8, 16 or 32 bytes), a longer one 64 bytes at a time; elsewhere,
+// and for lines under four bytes, one byte at a time.
 #pragma once
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -34,11 +32,13 @@ inline char WithPercent(char c) {
 
 // The first shield stand-in or "endif" among the places in candidates (bit k for
 // text[base + k]), or text.size().
-std::size_t FirstMarkAmong(std::string_view text, std::size_t base, std::uint64_t candidates);
-
-// The same, without a call for a line that holds no candidate, as most lines do.
-inline std::size_t MarkOrEnd(std::string_view text, std::size_t base, std::uint64_t candidates) {
-  return candidates == 0 ? text.size() : FirstMarkAmong(text, base, candidates);
+inline std::size_t FirstMarkAmong(std::string_view text, std::size_t base,
+                                  std::uint64_t candidates) {
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(candidates));
+    if (text[at] == kShield || RestoringMarks::IsEndifAt(text, at)) return at;
+  }
+  return text.size();
 }
 
 #if defined(__SSE2__)
@@ -65,27 +65,32 @@ inline __m128i WithPercents(__m128i bytes) {
   return _mm_add_epi8(bytes, _mm_and_si128(stand_ins, _mm_set1_epi8('%' - kPlainPercent)));
 }
 
-// The places in a text of up to 64 bytes worth a closer look, one bit each, gathered from
-// blocks or words that may overlap: an overlap's places get the same bit from both.
+// The lanes' bits of a text of n bytes, width <= n <= 2 * width, read as its first width
+// bytes (lanes 0 to width - 1) and its last width bytes (the next width lanes), as places in
+// the text: the overlap's places get the same bit from both.
 struct PlaceBits {
   std::uint64_t shields = 0;
   std::uint64_t e = 0;
   std::uint64_t f = 0;
 
+  void Add(LaneBits bits, unsigned first_lane) {
+    shields |= std::uint64_t{bits.shields} << first_lane;
+    e |= std::uint64_t{bits.e} << first_lane;
+    f |= std::uint64_t{bits.f} << first_lane;
+  }
+
+  PlaceBits AsPlaces(std::size_t width, std::size_t n) const {
+    return {Spread(shields, width, n), Spread(e, width, n), Spread(f, width, n)};
+  }
+
   // The places worth a closer look: shield stand-ins, and an "e" with an "f" four places on.
   std::uint64_t Candidates() const { return shields | (e & (f >> 4)); }
-};
 
-// Where four pieces of `width` bytes start that cover n bytes, width <= n <= 4 * width,
-// none past the end: at 0, width, 2 * width and last, where the last piece ends, none after
-// it. The smaller of two is taken without a branch (a conditional move): which it is depends
-// on the line's length.
-struct FourStarts {
-  explicit FourStarts(std::size_t n, std::size_t width)
-      : last(n - width), second(std::min(last, width)), third(std::min(last, 2 * width)) {}
-  std::size_t last;
-  std::size_t second;
-  std::size_t third;
+ private:
+  static std::uint64_t Spread(std::uint64_t lanes, std::size_t width, std::size_t n) {
+    const std::uint64_t half = (std::uint64_t{1} << width) - 1;  // width < 64
+    return (lanes & half) | ((lanes >> width) & half) << (n - width);
+  }
 };
 
 inline __m128i Load(const char* at) {
@@ -96,60 +101,66 @@ inline void Store(char* at, __m128i bytes) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
 }
 
-// Copies the block at `start` and adds its bits.
-inline void CopyBlock(char* to, const char* from, std::size_t start, PlaceBits& places) {
-  const __m128i bytes = Load(from + start);
-  Store(to + start, WithPercents(bytes));
-  const LaneBits bits = BitsOf(bytes);
-  places.shields |= std::uint64_t{bits.shields} << start;
-  places.e |= std::uint64_t{bits.e} << start;
-  places.f |= std::uint64_t{bits.f} << start;
+// A word of 4 or 8 bytes in a block's first lanes, the others zero; and back.
+template <std::size_t kWidth>
+__m128i LoadWord(const char* at) {
+  if constexpr (kWidth == 8) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+  } else {
+    std::int32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return _mm_cvtsi32_si128(word);
+  }
 }
 
-// Copies n bytes, 16 <= n <= 64, as four blocks that may overlap.
-inline PlaceBits CopyBlocks(char* to, const char* from, std::size_t n) {
-  const FourStarts starts(n, 16);
-  PlaceBits places;
-  CopyBlock(to, from, 0, places);
-  CopyBlock(to, from, starts.second, places);
-  CopyBlock(to, from, starts.third, places);
-  CopyBlock(to, from, starts.last, places);
-  return places;
+template <std::size_t kWidth>
+void StoreWord(char* at, __m128i bytes) {
+  if constexpr (kWidth == 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), bytes);
+  } else {
+    const std::int32_t word = _mm_cvtsi128_si32(bytes);
+    std::memcpy(at, &word, sizeof word);
+  }
 }
 
-inline __m128i LoadWord(const char* at) {
-  std::int32_t word;
-  std::memcpy(&word, at, sizeof word);
-  return _mm_cvtsi32_si128(word);
+// Copies n bytes, 32 <= n <= 64, as four blocks: the first two and the last two.
+inline PlaceBits CopyQuarters(char* to, const char* from, std::size_t n) {
+  PlaceBits bits;
+  const std::size_t starts[] = {0, 16, n - 32, n - 16};
+  for (unsigned k = 0; k < 4; ++k) {
+    const __m128i bytes = Load(from + starts[k]);
+    Store(to + starts[k], WithPercents(bytes));
+    bits.Add(BitsOf(bytes), 16 * k);
+  }
+  return bits.AsPlaces(32, n);
 }
 
-// Stores the block's first four lanes at `at`.
-inline void StoreWord(char* at, __m128i bytes) {
-  const std::int32_t word = _mm_cvtsi128_si32(bytes);
-  std::memcpy(at, &word, sizeof word);
+// Copies n bytes, 16 <= n <= 32, as its first and last block.
+inline PlaceBits CopyHalves(char* to, const char* from, std::size_t n) {
+  PlaceBits bits;
+  const __m128i first = Load(from);
+  const __m128i last = Load(from + n - 16);
+  Store(to, WithPercents(first));
+  Store(to + n - 16, WithPercents(last));
+  bits.Add(BitsOf(first), 0);
+  bits.Add(BitsOf(last), 16);
+  return bits.AsPlaces(16, n);
 }
 
-// Copies n bytes, 4 <= n <= 16, as four words of four bytes that may overlap, read into one
-// block side by side; returns the candidates (see PlaceBits).
-inline std::uint64_t CopyWords(char* to, const char* from, std::size_t n) {
-  const FourStarts starts(n, 4);
-  const __m128i bytes = _mm_unpacklo_epi64(
-      _mm_unpacklo_epi32(LoadWord(from), LoadWord(from + starts.second)),
-      _mm_unpacklo_epi32(LoadWord(from + starts.third), LoadWord(from + starts.last)));
+// Copies n bytes, width <= n <= 2 * width, as its first and last word of width bytes (4 or
+// 8), put side by side in one block.
+template <std::size_t kWidth>
+PlaceBits CopyWords(char* to, const char* from, std::size_t n) {
+  static_assert(kWidth == 4 || kWidth == 8);
+  const __m128i bytes =
+      kWidth == 8 ? _mm_unpacklo_epi64(LoadWord<kWidth>(from), LoadWord<kWidth>(from + n - 8))
+                  : _mm_unpacklo_epi32(LoadWord<kWidth>(from), LoadWord<kWidth>(from + n - 4));
   const __m128i copied = WithPercents(bytes);
-  StoreWord(to, copied);
-  StoreWord(to + starts.second, _mm_shuffle_epi32(copied, 1));
-  StoreWord(to + starts.third, _mm_shuffle_epi32(copied, 2));
-  StoreWord(to + starts.last, _mm_shuffle_epi32(copied, 3));
-  // The three kinds of bits side by side, so that each word's four places move at once.
-  const LaneBits bits = BitsOf(bytes);
-  const std::uint64_t lanes =
-      bits.shields | std::uint64_t{bits.e} << 16 | std::uint64_t{bits.f} << 32;
-  constexpr std::uint64_t kWord = 0x0000000F000F000Fu;
-  const std::uint64_t places = (lanes & kWord) | ((lanes >> 4) & kWord) << starts.second |
-                               ((lanes >> 8) & kWord) << starts.third |
-                               ((lanes >> 12) & kWord) << starts.last;
-  return (places | ((places >> 16) & (places >> 36))) & 0xFFFF;
+  StoreWord<kWidth>(to, copied);
+  StoreWord<kWidth>(to + n - kWidth, _mm_srli_si128(copied, kWidth));
+  PlaceBits bits;
+  bits.Add(BitsOf(bytes), 0);
+  return bits.AsPlaces(kWidth, n);
 }
 
 #endif
@@ -158,40 +169,45 @@ inline std::uint64_t CopyWords(char* to, const char* from, std::size_t n) {
 
 // The portable path, one byte at a time: copies the whole text and returns where its first
 // mark stands, or text.size().
-std::size_t CopyToMarkScalar(char* to, std::string_view text);
-
-// Copies a text of up to three bytes, too short for "endif", as its first, middle and last
-// byte.
-inline std::size_t CopyFewBytes(char* to, std::string_view text) {
+inline std::size_t CopyToMarkScalar(char* to, std::string_view text) {
   using namespace copy_to_mark_detail;
-  const std::size_t n = text.size();
-  if (n == 0) return 0;
-  const std::size_t middle = n / 2;
-  const char first = text[0];
-  const char second = text[middle];
-  const char last = text[n - 1];
-  to[0] = WithPercent(first);
-  to[middle] = WithPercent(second);
-  to[n - 1] = WithPercent(last);
-  if (first == kShield) return 0;
-  if (second == kShield) return middle;
-  return last == kShield ? n - 1 : n;
+  std::size_t first = text.size();
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    to[at] = WithPercent(c);
+    if (first == text.size() && (c == kShield || RestoringMarks::IsEndifAt(text, at))) {
+      first = at;
+    }
+  }
+  return first;
 }
 
 #if defined(__SSE2__)
-// A text of more than 64 bytes, 64 bytes at a time.
-std::size_t CopyLongToMark(char* to, std::string_view text);
-
 // Returns what CopyToMarkScalar returns, and copies at least the bytes before it: those up to
 // the end of the 64 bytes in which the mark stands may be copied too.
 inline std::size_t CopyToMarkBlocks(char* to, std::string_view text) {
   using namespace copy_to_mark_detail;
   const char* const from = text.data();
   const std::size_t n = text.size();
-  if (n < 4) return CopyFewBytes(to, text);
-  if (n < 16) return MarkOrEnd(text, 0, CopyWords(to, from, n));
-  if (n <= 64) return MarkOrEnd(text, 0, CopyBlocks(to, from, n).Candidates());
-  return CopyLongToMark(to, text);
+  if (n < 4) return CopyToMarkScalar(to, text);
+  if (n < 8) return FirstMarkAmong(text, 0, CopyWords<4>(to, from, n).Candidates());
+  if (n < 16) return FirstMarkAmong(text, 0, CopyWords<8>(to, from, n).Candidates());
+  if (n <= 32) return FirstMarkAmong(text, 0, CopyHalves(to, from, n).Candidates());
+  if (n <= 64) return FirstMarkAmong(text, 0, CopyQuarters(to, from, n).Candidates());
+  // 64 bytes at a time, the last 64 ending at the text's end. An "e" in the last four places
+  // before the next 64 may start an "endif" whose "f" is not yet read: it is looked at closer.
+  constexpr std::uint64_t kLastFour = std::uint64_t{0xF} << 60;
+  for (std::size_t base = 0;; base += 64) {
+    const bool last = base + 64 >= n;
+    if (last) base = n - 64;
+    const PlaceBits bits = CopyQuarters(to + base, from + base, 64);
+    const std::uint64_t candidates = bits.Candidates() | (last ? 0 : bits.e & kLastFour);
+    if (candidates != 0) {
+      const std::size_t found = FirstMarkAmong(text, base, candidates);
+      if (found != n) return found;
+    }
+    if (last) return n;
+  }
 }
 #endif
 
