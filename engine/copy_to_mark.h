@@ -5,14 +5,15 @@
 // back. No byte past the line's end is read and none past its copy's end is written.
 //
 // With SSE2 a line of up to 64 bytes is read as overlapping loads of a fixed size that cover
-// it (its first and last 4, 8, 16 or 32 bytes), a longer one 64 bytes at a time; elsewhere,
-// and for lines under four bytes, one byte at a time.
+// it (its first and last 4, 8, 16 or 32 bytes); a longer one is copied whole and searched
+// where it stands. Elsewhere, and for lines under four bytes, one byte at a time.
 #pragma once
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -30,12 +31,11 @@ inline char WithPercent(char c) {
   return c == kPlainPercent ? '%' : c;
 }
 
-// The first shield stand-in or "endif" among the places in candidates (bit k for
-// text[base + k]), or text.size().
-inline std::size_t FirstMarkAmong(std::string_view text, std::size_t base,
-                                  std::uint64_t candidates) {
+// The first shield stand-in or "endif" among the places in candidates (bit k for text[k]),
+// or text.size().
+inline std::size_t FirstMarkAmong(std::string_view text, std::uint64_t candidates) {
   for (; candidates != 0; candidates &= candidates - 1) {
-    const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(candidates));
+    const std::size_t at = static_cast<std::size_t>(std::countr_zero(candidates));
     if (text[at] == kShield || RestoringMarks::IsEndifAt(text, at)) return at;
   }
   return text.size();
@@ -183,31 +183,24 @@ inline std::size_t CopyToMarkScalar(char* to, std::string_view text) {
 }
 
 #if defined(__SSE2__)
-// Returns what CopyToMarkScalar returns, and copies at least the bytes before it: those up to
-// the end of the 64 bytes in which the mark stands may be copied too.
+// Returns what CopyToMarkScalar returns, and copies at least the bytes before it: the bytes
+// after it may be copied too, some without their "%".
 inline std::size_t CopyToMarkBlocks(char* to, std::string_view text) {
   using namespace copy_to_mark_detail;
   const char* const from = text.data();
   const std::size_t n = text.size();
   if (n < 4) return CopyToMarkScalar(to, text);
-  if (n < 8) return FirstMarkAmong(text, 0, CopyWords<4>(to, from, n).Candidates());
-  if (n < 16) return FirstMarkAmong(text, 0, CopyWords<8>(to, from, n).Candidates());
-  if (n <= 32) return FirstMarkAmong(text, 0, CopyHalves(to, from, n).Candidates());
-  if (n <= 64) return FirstMarkAmong(text, 0, CopyQuarters(to, from, n).Candidates());
-  // 64 bytes at a time, the last 64 ending at the text's end. An "e" in the last four places
-  // before the next 64 may start an "endif" whose "f" is not yet read: it is looked at closer.
-  constexpr std::uint64_t kLastFour = std::uint64_t{0xF} << 60;
-  for (std::size_t base = 0;; base += 64) {
-    const bool last = base + 64 >= n;
-    if (last) base = n - 64;
-    const PlaceBits bits = CopyQuarters(to + base, from + base, 64);
-    const std::uint64_t candidates = bits.Candidates() | (last ? 0 : bits.e & kLastFour);
-    if (candidates != 0) {
-      const std::size_t found = FirstMarkAmong(text, base, candidates);
-      if (found != n) return found;
-    }
-    if (last) return n;
-  }
+  if (n < 8) return FirstMarkAmong(text, CopyWords<4>(to, from, n).Candidates());
+  if (n < 16) return FirstMarkAmong(text, CopyWords<8>(to, from, n).Candidates());
+  if (n <= 32) return FirstMarkAmong(text, CopyHalves(to, from, n).Candidates());
+  if (n <= 64) return FirstMarkAmong(text, CopyQuarters(to, from, n).Candidates());
+  // Longer lines are few and long: the library copies them faster, and the search where the
+  // line stands needs no store to wait for.
+  bool percent = false;
+  const std::size_t first = RestoringMarks().NextIn(text, 0, percent);
+  std::memcpy(to, from, n);
+  if (percent) std::replace(to, to + first, kPlainPercent, '%');
+  return first;
 }
 #endif
 

@@ -27,8 +27,8 @@ std::string WithPercents(std::string_view text) {
 using Copier = std::size_t (*)(char* to, std::string_view text);
 
 // Runs copier on text held in memory of its own size; returns the place found and checks
-// what was written: the converted bytes before that place, nothing but converted bytes up to
-// the text's end, nothing beside the copy.
+// what was written: the converted bytes before that place, nothing but the text's bytes up to
+// its end, nothing beside the copy.
 std::size_t CheckedCopy(Copier copier, const std::string& text) {
   const auto source = std::make_unique<char[]>(text.size());
   std::copy(text.begin(), text.end(), source.get());
@@ -40,7 +40,7 @@ std::size_t CheckedCopy(Copier copier, const std::string& text) {
   EXPECT_EQ(target.substr(kGuard, found), expected.substr(0, found));
   for (std::size_t at = found; at < text.size(); ++at) {
     const char written = target[kGuard + at];
-    EXPECT_TRUE(written == expected[at] || written == kUntouched) << at;
+    EXPECT_TRUE(written == expected[at] || written == text[at] || written == kUntouched) << at;
   }
   return found;
 }
