@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "copy_to_mark.h"
 #include "restoring_marks.h"
 #include "short_copy.h"
 #include "stand_ins.h"
@@ -13,8 +14,6 @@ namespace {
 
 constexpr RestoringMarks kMarks;
 constexpr std::size_t kEndifLength = 5;
-// Up to this length a line is put together before it is searched (see Restoring::Line).
-constexpr std::size_t kShortLine = 256;
 // The result grows by this much when its room runs out: large enough that clearing it costs
 // little per line, small enough to stay in the cache until the lines are written over it.
 constexpr std::size_t kGrowthStep = std::size_t{64} << 10;
@@ -32,72 +31,38 @@ bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
 
 }  // namespace
 
-// Most lines are short and hold nothing to restore. Such a line is put together with its
-// prefix and line break where it goes in the result, with room after it where the search may
-// read past its end and so loads whole blocks. A line that holds something to restore is
-// restored from a padded copy of its own: its restored text, longer than the line, would
-// overwrite the bytes still to be read.
+// Most lines hold nothing to restore: such a line is written with its prefix and line break
+// in one go, where it goes in the result, and found to hold nothing while it is copied.
 void Restoring::Line(std::string_view prefix, std::string_view line) {
-  if (line.size() > kShortLine) {
-    WriteLongLine(prefix, line);
-    LineDone();
-    return;
-  }
   const std::size_t length = prefix.size() + line.size() + 2;
-  char* const start = Room(length + RestoringMarks::kPadding);
+  char* const start = Room(length);
   char* const copy = start + prefix.size();
   CopyShort(start, prefix.data(), prefix.size());
-  CopyShort(copy, line.data(), line.size());
-  copy[line.size()] = '\r';
-  copy[line.size() + 1] = '\n';
-  bool percent = false;
-  const std::size_t first = kMarks.NextInPadded({copy, line.size()}, percent);
-  if (percent) std::replace(copy, copy + first, kPlainPercent, '%');
+  const std::size_t first = CopyToMark(copy, line);
   if (first == line.size()) {
+    copy[line.size()] = '\r';
+    copy[line.size() + 1] = '\n';
     written_ += length;
   } else {
     written_ += prefix.size() + first;
-    RestoreShortLine(line, first);
+    Restore(line, first);
+    Put("\r\n", 2);
   }
   LineDone();
-}
-
-void Restoring::RestoreShortLine(std::string_view line, std::size_t first) {
-  if (room_.size() < line.size() + RestoringMarks::kPadding) GrowRoom(line.size());
-  CopyShort(room_.data(), line.data(), line.size());
-  Restore(line, first, room_.data());
-  Put("\r\n", 2);
-}
-
-void Restoring::GrowRoom(std::size_t length) {
-  room_.resize(std::max(length + RestoringMarks::kPadding, 2 * room_.size()));
 }
 
 void Restoring::GrowResult(std::size_t length) {
   out_.resize(std::max(written_ + length, out_.size() + kGrowthStep));
 }
 
-// A long line is searched where it stands, so that no room is cleared for it first.
-void Restoring::WriteLongLine(std::string_view prefix, std::string_view line) {
-  bool percent = false;
-  const std::size_t first = kMarks.NextIn(line, 0, percent);
-  Put(prefix.data(), prefix.size());
-  Copy(line.substr(0, first), percent);
-  if (first < line.size()) Restore(line, first, nullptr);
-  Put("\r\n", 2);
-}
-
 // Writes the rest of the line with its stand-ins and "endif"s restored, from the first place
-// to restore but for plain delimiters; what stands before it is written. A short line is
-// searched in its padded copy, a long one where it stands.
-void Restoring::Restore(std::string_view line, std::size_t first, const char* padded_copy) {
+// to restore but for plain delimiters; what stands before it is written.
+void Restoring::Restore(std::string_view line, std::size_t first) {
   quoted_ = false;
   quotes_counted_ = 0;
   bool percent = false;
   for (std::size_t at = Special(line, first);;) {
-    const std::size_t place =
-        padded_copy ? at + kMarks.NextInPadded({padded_copy + at, line.size() - at}, percent)
-                    : kMarks.NextIn(line, at, percent);
+    const std::size_t place = kMarks.NextIn(line, at, percent);
     Copy(line.substr(at, place - at), percent);
     if (place == line.size()) return;
     at = Special(line, place);

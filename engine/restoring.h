@@ -54,10 +54,7 @@ class Restoring : public IndentedLineSink {
     CopyShort(Room(length), bytes, length);
     written_ += length;
   }
-  void GrowRoom(std::size_t length);
-  void RestoreShortLine(std::string_view line, std::size_t first);
-  void WriteLongLine(std::string_view prefix, std::string_view line);
-  void Restore(std::string_view line, std::size_t first, const char* padded_copy);
+  void Restore(std::string_view line, std::size_t first);
   // Writes bytes; percent tells whether they may hold plain delimiters, which get their "%"
   // back.
   void Copy(std::string_view bytes, bool& percent) {
@@ -81,7 +78,6 @@ class Restoring : public IndentedLineSink {
   std::size_t quotes_counted_ = 0;
   std::string& out_;
   std::size_t written_;  // the bytes of out_ that hold the result; the rest is room
-  std::string room_;     // where a short line is put together (see Line)
   const PieceSink* sink_ = nullptr;
   // Without a sink the result is never handed on.
   std::size_t piece_size_ = std::numeric_limits<std::size_t>::max();

@@ -26,6 +26,17 @@ class RestoringMarks {
     }
   }
 
+  // "endif" at `at`, in any letter case: the upper-case letters of the code page's table
+  // that are ASCII letters are the ASCII letters alone.
+  static bool IsEndifAt(std::string_view text, std::size_t at) {
+    constexpr std::string_view kEndif = "endif";
+    if (at + kEndif.size() > text.size()) return false;
+    for (std::size_t k = 0; k < kEndif.size(); ++k) {
+      if ((text[at + k] | 0x20) != kEndif[k]) return false;
+    }
+    return true;
+  }
+
   // The position of the first shield stand-in or "endif" at or after `at`, or text.size().
   // A plain delimiter's stand-in is as long as the "%" it stands for, so that the search goes
   // on past it and only sets percent: always when one stands before the place returned, and
@@ -41,39 +52,6 @@ class RestoringMarks {
   // The portable path; the block path must find the same place.
   std::size_t NextInScalar(std::string_view text, std::size_t at, bool& percent) const {
     return NextInScalar(text, at, text.size(), percent);
-  }
-
-  // The bytes NextInPadded may read past the text's end.
-  static constexpr std::size_t kPadding = 16 + kAfter;
-
-  // The same search from the text's start, for a text followed by kPadding bytes that may be
-  // read, whatever they hold: every block is loaded whole, so a short text costs one or two
-  // blocks and no byte-by-byte tail. A block is first looked at for stand-ins and for an "e"
-  // with an "f" four bytes on, and only those few places are looked at closer.
-  std::size_t NextInPadded(std::string_view text, bool& percent) const {
-#if defined(__SSE2__)
-    const char* const data = text.data();
-    for (std::size_t at = 0; at < text.size(); at += 16) {
-      const __m128i bytes = Load(data + at);
-      const __m128i ends = _mm_and_si128(IsLetter(bytes, 'e'), IsLetter(Load(data + at + 4), 'f'));
-      const __m128i stand_ins = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kShield)),
-                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kPlainPercent)));
-      const std::size_t left = text.size() - at;
-      unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ends, stand_ins))) &
-                      (left >= 16 ? 0xFFFFu : (1u << left) - 1);
-      for (; hits != 0; hits &= hits - 1) {
-        const std::size_t hit = at + static_cast<std::size_t>(__builtin_ctz(hits));
-        if (data[hit] == kPlainPercent) {
-          percent = true;
-        } else if (data[hit] == kShield || IsEndifAt(text, hit)) {
-          return hit;
-        }
-      }
-    }
-    return text.size();
-#else
-    return NextInScalar(text, 0, percent);
-#endif
   }
 
 #if defined(__SSE2__)
@@ -117,17 +95,6 @@ class RestoringMarks {
       }
     }
     return end;
-  }
-
-  // "endif" at `at`, in any letter case: the upper-case letters of the code page's table
-  // that are ASCII letters are the ASCII letters alone.
-  static bool IsEndifAt(std::string_view text, std::size_t at) {
-    constexpr std::string_view kEndif = "endif";
-    if (at + kEndif.size() > text.size()) return false;
-    for (std::size_t k = 0; k < kEndif.size(); ++k) {
-      if ((text[at + k] | 0x20) != kEndif[k]) return false;
-    }
-    return true;
   }
 
 #if defined(__SSE2__)

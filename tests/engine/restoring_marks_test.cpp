@@ -54,38 +54,6 @@ TEST(RestoringMarks, BlocksFindWhatScalarFinds) {
   }
 }
 
-// The padded search reads whole blocks past the text's end: whatever stands there, even the
-// rest of an "endif" or a stand-in, it finds what the byte-by-byte search finds.
-TEST(RestoringMarks, PaddedSearchIgnoresTheBytesPastTheEnd) {
-  const RestoringMarks marks;
-  const std::string pieces[] = {"x",
-                                "e",
-                                "E",
-                                "endif",
-                                "EnDiF",
-                                "end",
-                                "ndif",
-                                "f",
-                                std::string(1, kShield),
-                                std::string(1, kPlainPercent)};
-  std::mt19937 random(5);
-  for (int round = 0; round < 2000; ++round) {
-    std::string text;
-    while (text.size() < random() % 70) text += pieces[random() % std::size(pieces)];
-    std::string padded = text;
-    while (padded.size() < text.size() + RestoringMarks::kPadding) {
-      padded += pieces[random() % std::size(pieces)];
-    }
-    bool expected_percent = false;
-    const std::size_t expected = marks.NextInScalar(text, 0, expected_percent);
-    bool percent = false;
-    ASSERT_EQ(marks.NextInPadded(std::string_view(padded).substr(0, text.size()), percent),
-              expected)
-        << "\"" << padded << "\" cut at " << text.size();
-    ASSERT_TRUE(percent || !expected_percent) << "\"" << text << "\"";
-  }
-}
-
 TEST(RestoringMarks, FindsEndifInEveryCaseTheCodePageKnows) {
   const RestoringMarks marks;
   const std::string tail(20, 'x');
