@@ -44,7 +44,7 @@ void EvenOut::Line(std::string_view line) {
   } else {
     Search();
   }
-  next_.Line(written_ ? std::string_view(room_.data(), written_ - room_.data()) : line);
+  next_.Line(written_ ? std::string_view(room_.get(), written_ - room_.get()) : line);
 }
 
 // A line that needs nothing but its pieces: the shields' brackets become stand-ins.
@@ -151,9 +151,12 @@ void EvenOut::Put(std::size_t at, std::string_view text) {
 // The line's first change is at line_[at]: the bytes before it are the result so far.
 void EvenOut::StartWriting(std::size_t at) {
   const std::size_t room = line_.size() + kSlack;
-  if (room_.size() < room) room_.resize(std::max(room, 2 * room_.size()));
-  std::memcpy(room_.data(), line_.data(), at);
-  written_ = room_.data() + at;
+  if (room_size_ < room) {
+    room_size_ = std::max(room, 2 * room_size_);
+    room_ = std::make_unique_for_overwrite<char[]>(room_size_);
+  }
+  std::memcpy(room_.get(), line_.data(), at);
+  written_ = room_.get() + at;
 }
 
 }  // namespace quellin

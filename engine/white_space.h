@@ -3,6 +3,7 @@
 // counted from the start of each line: no string literal runs over a line end.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,10 @@ class EvenOut : public LineSink {
   std::string_view line_;  // the line being evened out
   // The line's result, once it differs from the line: written from the start of room_, which
   // is longer than the line (the result is never longer) and keeps its size from line to
-  // line, so that a line costs no clearing of room.
-  std::string room_;
+  // line. Its bytes are never cleared: each line writes what it reads, and a long line's
+  // room would otherwise cost a pass of its own.
+  std::unique_ptr<char[]> room_;
+  std::size_t room_size_ = 0;
   char* written_ = nullptr;  // the end of the result in room_; null while the line is unchanged
 };
 
