@@ -23,16 +23,18 @@ WhiteSpaceMarks MarksFor(std::string_view mark) {
 
 }  // namespace
 
-EvenOut::EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>& shield_kinds,
-                 LineSink& next)
+EvenOut::EvenOut(Encoding encoding, const char* readable_end, const LinePieces& pieces,
+                 std::vector<bool>& shield_kinds, LineSink& next)
     : mark_(BoundaryMark(encoding)),
       marks_(MarksFor(mark_)),
+      readable_end_(readable_end),
       pieces_(pieces),
       shield_kinds_(shield_kinds),
       next_(next) {}
 
 void EvenOut::Line(std::string_view line) {
-  const bool pieces_only = marks_.LeavesAsItIs(line, pieces_.holds_percent, pieces_.pieces.size());
+  const bool pieces_only =
+      marks_.LeavesAsItIs(line, readable_end_, pieces_.holds_percent, pieces_.pieces.size());
   if (pieces_only && pieces_.pieces.empty()) {
     next_.Line(line);  // most lines
     return;

@@ -30,8 +30,9 @@ inline std::string_view Trim(std::string_view line) {
 // shield's kind (true for a closing bracket) for the restoring at the end.
 class EvenOut : public LineSink {
  public:
-  EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>& shield_kinds,
-          LineSink& next);
+  // The lines lie in a text that ends at readable_end.
+  EvenOut(Encoding encoding, const char* readable_end, const LinePieces& pieces,
+          std::vector<bool>& shield_kinds, LineSink& next);
 
   void Line(std::string_view line) override;
   void VerbatimLine(std::string_view line, bool script_follows) override {
@@ -56,6 +57,7 @@ class EvenOut : public LineSink {
 
   std::string_view mark_;
   WhiteSpaceMarks marks_;
+  const char* readable_end_;
   const LinePieces& pieces_;
   std::vector<bool>& shield_kinds_;
   LineSink& next_;
