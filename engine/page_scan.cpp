@@ -47,6 +47,10 @@ VerbatimTag VerbatimTagAt(std::string_view line, std::size_t at) {
   std::size_t name = at + 1;
   const bool closing = name < line.size() && line[name] == '/';
   if (closing) ++name;
+  // Most tags are neither: their first letter tells.
+  if (name >= line.size() || ((line[name] | 0x20) != 'p' && (line[name] | 0x20) != 't')) {
+    return VerbatimTag::None;
+  }
   if (!NameAt(line, name, "PRE") && !NameAt(line, name, "TEXTAREA")) return VerbatimTag::None;
   return closing ? VerbatimTag::Closing : VerbatimTag::Opening;
 }
