@@ -47,8 +47,11 @@ VerbatimTag VerbatimTagAt(std::string_view line, std::size_t at) {
   std::size_t name = at + 1;
   const bool closing = name < line.size() && line[name] == '/';
   if (closing) ++name;
-  // Most tags are neither: their first letter tells.
-  if (name >= line.size() || ((line[name] | 0x20) != 'p' && (line[name] | 0x20) != 't')) {
+  // Most tags are neither: their first two letters tell.
+  if (name + 1 >= line.size()) return VerbatimTag::None;
+  const char first = static_cast<char>(line[name] | 0x20);
+  const char second = static_cast<char>(line[name + 1] | 0x20);
+  if (!(first == 'p' && second == 'r') && !(first == 't' && second == 'e')) {
     return VerbatimTag::None;
   }
   if (!NameAt(line, name, "PRE") && !NameAt(line, name, "TEXTAREA")) return VerbatimTag::None;

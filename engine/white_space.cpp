@@ -110,8 +110,7 @@ std::size_t EvenOut::Act(std::size_t at) {
 // gets here, so the line always changes.
 std::size_t EvenOut::CollapseBlanks(std::size_t at) {
   Put(at, ' ');
-  while (at < line_.size() && (line_[at] == ' ' || line_[at] == '\t')) ++at;
-  return at;
+  return BlankRunEnd(line_, at);
 }
 
 // A run of boundary marks becomes one mark.

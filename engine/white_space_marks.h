@@ -238,6 +238,35 @@ class WhiteSpaceMarks {
   std::array<bool, 256> looked_at_{};  // the bytes that may start something to act on
 };
 
+// The end of the run of blanks and TABs that starts at `at`: the first byte after it, or
+// text.size(). The portable path; the block path must find the same.
+inline std::size_t BlankRunEndScalar(std::string_view text, std::size_t at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return at;
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time within the text, then the last few one at a time.
+inline std::size_t BlankRunEndInLanes(std::string_view text, std::size_t at) {
+  for (; at + WhiteSpaceMarks::kBlock <= text.size(); at += WhiteSpaceMarks::kBlock) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+    const auto others = static_cast<std::uint32_t>(~_mm_movemask_epi8(blanks)) & 0xFFFFu;
+    if (others != 0) return at + static_cast<std::size_t>(std::countr_zero(others));
+  }
+  return BlankRunEndScalar(text, at);
+}
+#endif
+
+inline std::size_t BlankRunEnd(std::string_view text, std::size_t at) {
+#if defined(__SSE2__)
+  return BlankRunEndInLanes(text, at);
+#else
+  return BlankRunEndScalar(text, at);
+#endif
+}
+
 // The search through one line, block after block.
 class WhiteSpaceSearch {
  public:

@@ -77,6 +77,24 @@ TEST(WhiteSpaceMarks, LeavesAsItIsTellsWhatScalarTells) {
   }
 }
 
+// The end of a run of blanks and TABs, from every start: runs shorter and longer than a block,
+// ending at other bytes or at the text's end.
+TEST(BlankRunEnd, BlocksFindWhatScalarFinds) {
+  const std::string alphabet = std::string(6, ' ') + "\tx\"";
+  std::mt19937 random(13);
+  for (int round = 0; round < 600; ++round) {
+    std::string text(random() % 60, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+      const std::size_t expected = BlankRunEndScalar(text, at);
+      ASSERT_EQ(BlankRunEnd(text, at), expected) << "\"" << text << "\" from " << at;
+#if defined(__SSE2__)
+      ASSERT_EQ(BlankRunEndInLanes(text, at), expected) << "\"" << text << "\" from " << at;
+#endif
+    }
+  }
+}
+
 // Every place the search stops at in text, from the start and with no piece in the way.
 std::vector<std::size_t> Stops(const WhiteSpaceMarks& marks, std::string_view text) {
   WhiteSpaceSearch search(marks, text);
