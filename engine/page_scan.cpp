@@ -243,7 +243,7 @@ std::size_t PageScan::InHtml(std::string_view line, std::size_t at, TagState& ta
                              bool& verbatim_line) {
   at = kHtmlBytes.NextIn(line, at);
   if (at == line.size()) return at;
-  if (const std::size_t shield = ShieldAt(line, at)) return at + shield;
+  if (const std::size_t shield = ShieldAtStep(line, at)) return at + shield;
   const char c = line[at];
   const char next = at + 1 < line.size() ? line[at + 1] : '\0';
   if (c == '<' && next == '%') {

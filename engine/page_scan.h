@@ -44,12 +44,16 @@ class PageScan {
   void LineWithPercent(std::string_view line, std::string_view trimmed);
   void ReserveForLongLine(std::string_view line);
   bool FindShields(std::string_view line);
-  // Most lines with delimiters hold no shield, or none past the place asked about, and most
-  // places asked about come before the next shield.
+  // Most lines with delimiters hold no shield, or none past the place asked about.
   std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false) {
+    return next_shield_ < shields_found_.size() ? ShieldAhead(line, at, ahead) : 0;
+  }
+  // The same for a step of reading HTML: most steps stop before the next shield, and those
+  // are told without a call.
+  std::size_t ShieldAtStep(std::string_view line, std::size_t at) {
     return next_shield_ < shields_found_.size() &&
                    shields_found_[next_shield_].at <= line.data() + at
-               ? ShieldAhead(line, at, ahead)
+               ? ShieldAhead(line, at, false)
                : 0;
   }
   std::size_t ShieldAhead(std::string_view line, std::size_t at, bool ahead);
