@@ -73,7 +73,7 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   IndentationPass indentation(IndentOptionsOf(settings), settings.keywords, script_throughout,
                               input_indent, restoring);
   DelimiterSplit split(script_throughout, pieces, indentation);
-  EvenOut even_out(settings.encoding, pieces, shield_kinds, split);
+  EvenOut even_out(settings.encoding, text.data() + text.size(), pieces, shield_kinds, split);
   PageScan page(text, shields, script_throughout, pieces, input_indent, even_out);
   Report(status, "Working: Step 2");
   Report(status, "Working: Step 3");

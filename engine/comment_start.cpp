@@ -68,11 +68,13 @@ __m128i AnyOf(__m128i bytes, char a, char b) {
 unsigned OutsideMarks(const char* block, const char* after, bool& quoted) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
   const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(after));
-  const unsigned quotes =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+  const __m128i quote_lanes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
   const __m128i rem = _mm_and_si128(AnyOf(bytes, 'R', 'r'), AnyOf(next, 'E', 'e'));
-  const unsigned marks = static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')), rem)));
+  const __m128i mark_lanes = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')), rem);
+  // Most blocks hold neither: they leave the state as it is.
+  if (_mm_movemask_epi8(_mm_or_si128(quote_lanes, mark_lanes)) == 0) return 0;
+  const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(quote_lanes));
+  const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(mark_lanes));
   const unsigned inside = PrefixParity(quotes) ^ (quoted ? 0xFFFFu : 0u);
   quoted ^= (std::popcount(quotes) & 1) != 0;
   return marks & ~inside;

@@ -94,14 +94,24 @@ constexpr std::size_t kBytesAfterStop = 64;
 
 namespace {
 
-// Sixteen times the two bytes of a spaced bracket: a block of one bracket repeated, as where
-// brackets stand packed, costs as little as a block of letters.
-char* WritePairs(const FormPiece& piece, char* write) {
+// The form of blocks of one spaced bracket repeated, from the block at i on, as long as they
+// last: sixteen times the bracket's two bytes each, so that brackets standing packed cost
+// less than a block of letters. Returns the form's end; i becomes the first byte not written.
+char* WriteRepeatedPairs(std::string_view code, std::size_t& i, const FormPiece& piece,
+                         char* write) {
   const __m128i pairs =
       _mm_unpacklo_epi8(_mm_set1_epi8(piece.bytes[0]), _mm_set1_epi8(piece.bytes[1]));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(write), pairs);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(write + 16), pairs);
-  return write + 32;
+  const __m128i bracket = _mm_set1_epi8(code[i]);
+  do {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(write), pairs);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(write + 16), pairs);
+    write += 32;
+    i += 16;
+  } while (i + 16 <= code.size() &&
+           _mm_movemask_epi8(_mm_cmpeq_epi8(
+               _mm_loadu_si128(reinterpret_cast<const __m128i*>(code.data() + i)), bracket)) ==
+               0xFFFF);
+  return write;
 }
 
 }  // namespace
@@ -144,8 +154,7 @@ char* WriteFormBlocks(std::string_view code, bool spaced_brackets, char* const o
     if (const FormPiece& piece = pieces[static_cast<unsigned char>(code[i])];
         piece.length == 2 &&
         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(code[i]))) == 0xFFFF) {
-      write = WritePairs(piece, write);
-      i += 16;
+      write = WriteRepeatedPairs(code, i, piece, write);
       continue;
     }
     // The rest of the block and a few more byte by byte: where such bytes stand packed,

@@ -47,6 +47,13 @@ VerbatimTag VerbatimTagAt(std::string_view line, std::size_t at) {
   std::size_t name = at + 1;
   const bool closing = name < line.size() && line[name] == '/';
   if (closing) ++name;
+  // Most tags are neither: their first two letters tell.
+  if (name + 1 >= line.size()) return VerbatimTag::None;
+  const char first = static_cast<char>(line[name] | 0x20);
+  const char second = static_cast<char>(line[name + 1] | 0x20);
+  if (!(first == 'p' && second == 'r') && !(first == 't' && second == 'e')) {
+    return VerbatimTag::None;
+  }
   if (!NameAt(line, name, "PRE") && !NameAt(line, name, "TEXTAREA")) return VerbatimTag::None;
   return closing ? VerbatimTag::Closing : VerbatimTag::Opening;
 }
@@ -236,7 +243,7 @@ std::size_t PageScan::InHtml(std::string_view line, std::size_t at, TagState& ta
                              bool& verbatim_line) {
   at = kHtmlBytes.NextIn(line, at);
   if (at == line.size()) return at;
-  if (const std::size_t shield = ShieldAt(line, at)) return at + shield;
+  if (const std::size_t shield = ShieldAtStep(line, at)) return at + shield;
   const char c = line[at];
   const char next = at + 1 < line.size() ? line[at + 1] : '\0';
   if (c == '<' && next == '%') {

@@ -48,6 +48,14 @@ class PageScan {
   std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false) {
     return next_shield_ < shields_found_.size() ? ShieldAhead(line, at, ahead) : 0;
   }
+  // The same for a step of reading HTML: most steps stop before the next shield, and those
+  // are told without a call.
+  std::size_t ShieldAtStep(std::string_view line, std::size_t at) {
+    return next_shield_ < shields_found_.size() &&
+                   shields_found_[next_shield_].at <= line.data() + at
+               ? ShieldAhead(line, at, false)
+               : 0;
+  }
   std::size_t ShieldAhead(std::string_view line, std::size_t at, bool ahead);
   bool Read(std::string_view line);
   std::size_t InScript(std::string_view line, std::size_t at);

@@ -23,16 +23,18 @@ WhiteSpaceMarks MarksFor(std::string_view mark) {
 
 }  // namespace
 
-EvenOut::EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>& shield_kinds,
-                 LineSink& next)
+EvenOut::EvenOut(Encoding encoding, const char* readable_end, const LinePieces& pieces,
+                 std::vector<bool>& shield_kinds, LineSink& next)
     : mark_(BoundaryMark(encoding)),
       marks_(MarksFor(mark_)),
+      readable_end_(readable_end),
       pieces_(pieces),
       shield_kinds_(shield_kinds),
       next_(next) {}
 
 void EvenOut::Line(std::string_view line) {
-  const bool pieces_only = marks_.LeavesAsItIs(line, pieces_.holds_percent, pieces_.pieces.size());
+  const bool pieces_only =
+      marks_.LeavesAsItIs(line, readable_end_, pieces_.holds_percent, pieces_.pieces.size());
   if (pieces_only && pieces_.pieces.empty()) {
     next_.Line(line);  // most lines
     return;
@@ -44,7 +46,7 @@ void EvenOut::Line(std::string_view line) {
   } else {
     Search();
   }
-  next_.Line(written_ ? std::string_view(room_.data(), written_ - room_.data()) : line);
+  next_.Line(written_ ? std::string_view(room_.get(), written_ - room_.get()) : line);
 }
 
 // A line that needs nothing but its pieces: the shields' brackets become stand-ins.
@@ -108,8 +110,7 @@ std::size_t EvenOut::Act(std::size_t at) {
 // gets here, so the line always changes.
 std::size_t EvenOut::CollapseBlanks(std::size_t at) {
   Put(at, ' ');
-  while (at < line_.size() && (line_[at] == ' ' || line_[at] == '\t')) ++at;
-  return at;
+  return BlankRunEnd(line_, at);
 }
 
 // A run of boundary marks becomes one mark.
@@ -151,9 +152,12 @@ void EvenOut::Put(std::size_t at, std::string_view text) {
 // The line's first change is at line_[at]: the bytes before it are the result so far.
 void EvenOut::StartWriting(std::size_t at) {
   const std::size_t room = line_.size() + kSlack;
-  if (room_.size() < room) room_.resize(std::max(room, 2 * room_.size()));
-  std::memcpy(room_.data(), line_.data(), at);
-  written_ = room_.data() + at;
+  if (room_size_ < room) {
+    room_size_ = std::max(room, 2 * room_size_);
+    room_ = std::make_unique_for_overwrite<char[]>(room_size_);
+  }
+  std::memcpy(room_.get(), line_.data(), at);
+  written_ = room_.get() + at;
 }
 
 }  // namespace quellin

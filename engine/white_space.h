@@ -3,6 +3,7 @@
 // counted from the start of each line: no string literal runs over a line end.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,9 @@ inline std::string_view Trim(std::string_view line) {
 // shield's kind (true for a closing bracket) for the restoring at the end.
 class EvenOut : public LineSink {
  public:
-  EvenOut(Encoding encoding, const LinePieces& pieces, std::vector<bool>& shield_kinds,
-          LineSink& next);
+  // The lines lie in a text that ends at readable_end.
+  EvenOut(Encoding encoding, const char* readable_end, const LinePieces& pieces,
+          std::vector<bool>& shield_kinds, LineSink& next);
 
   void Line(std::string_view line) override;
   void VerbatimLine(std::string_view line, bool script_follows) override {
@@ -55,14 +57,17 @@ class EvenOut : public LineSink {
 
   std::string_view mark_;
   WhiteSpaceMarks marks_;
+  const char* readable_end_;
   const LinePieces& pieces_;
   std::vector<bool>& shield_kinds_;
   LineSink& next_;
   std::string_view line_;  // the line being evened out
   // The line's result, once it differs from the line: written from the start of room_, which
   // is longer than the line (the result is never longer) and keeps its size from line to
-  // line, so that a line costs no clearing of room.
-  std::string room_;
+  // line. Its bytes are never cleared: each line writes what it reads, and a long line's
+  // room would otherwise cost a pass of its own.
+  std::unique_ptr<char[]> room_;
+  std::size_t room_size_ = 0;
   char* written_ = nullptr;  // the end of the result in room_; null while the line is unchanged
 };
 

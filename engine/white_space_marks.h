@@ -13,8 +13,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#include "readable_bytes.h"
 
 namespace quellin {
 
@@ -74,12 +75,15 @@ class WhiteSpaceMarks {
   // its only "%" after "<" or before ">" are those of its `pieces` (each piece holds one).
   // Quotes are not looked at: a line that may need more takes the search, which counts them.
   // holds_percent tells whether the line holds a "%" at all. Most lines are short, so this
-  // one test comes before any set-up of the search.
-  bool LeavesAsItIs(std::string_view line, bool holds_percent, std::size_t pieces) const {
+  // one test comes before any set-up of the search. The line lies in a text that ends at
+  // readable_end: its blocks may read past the line's end up to there.
+  bool LeavesAsItIs(std::string_view line, const char* readable_end, bool holds_percent,
+                    std::size_t pieces) const {
 #if defined(__SSE2__)
-    if (line.size() >= 4) return LeavesAsItIsInLanes(line, holds_percent, pieces);
-#endif
+    return LeavesAsItIsInLanes(line, readable_end, holds_percent, pieces);
+#else
     return LeavesAsItIsScalar(line, pieces);
+#endif
   }
 
   // The portable path; the block path must tell the same.
@@ -95,30 +99,35 @@ class WhiteSpaceMarks {
   }
 
 #if defined(__SSE2__)
-  // Needs a line of at least four bytes. Every block is loaded within the line: a line of up
-  // to sixteen bytes as two halves of four or eight bytes that may overlap, a longer one as
-  // blocks of sixteen of which the last may overlap the one before.
-  bool LeavesAsItIsInLanes(std::string_view line, bool holds_percent, std::size_t pieces) const {
+  // A line of up to two blocks, as most are, is read as two whole blocks and the bits past
+  // its end are dropped: every length takes the same steps, so that the length of a line
+  // costs no mispredicted branch. A longer line is read block after block within the line.
+  bool LeavesAsItIsInLanes(std::string_view line, const char* readable_end, bool holds_percent,
+                           std::size_t pieces) const {
+    if (line.size() > 2 * kBlock) return LongLeavesAsItIs(line, holds_percent, pieces);
+    std::array<char, 2 * kBlock> copy;
+    const char* const bytes = ReadableBytes(line.data(), readable_end, copy);
+    const __m128i low = Load(bytes);
+    const __m128i high = Load(bytes + kBlock);
+    const std::uint32_t in_line = static_cast<std::uint32_t>((std::uint64_t{1} << line.size()) - 1);
+    // Bit i of each: the line's byte i is c.
+    const auto join = [&](__m128i low_lanes, __m128i high_lanes) {
+      return (Mask(low_lanes, 0) | (Mask(high_lanes, 0) << kBlock)) & in_line;
+    };
+    const auto bits = [&](char c) { return join(Is(low, c), Is(high, c)); };
+    if (join(TabsAndMarkLeads(low), TabsAndMarkLeads(high)) != 0) return false;
+    const std::uint32_t blanks = bits(' ');
+    if ((blanks & (blanks >> 1)) != 0) return false;
+    if (!holds_percent) return pieces == 0;
+    const std::uint32_t percents = bits('%') & ((bits('<') << 1) | (bits('>') >> 1));
+    return Count(percents) == pieces;
+  }
+
+  // Needs a line of more than sixteen bytes. Every block is loaded within the line; the last
+  // may overlap the one before.
+  bool LongLeavesAsItIs(std::string_view line, bool holds_percent, std::size_t pieces) const {
     const char* const data = line.data();
     const std::size_t size = line.size();
-    if (size < kBlock) {
-      const std::size_t half = size >= 8 ? 8 : 4;
-      const __m128i bytes =
-          _mm_unpacklo_epi64(LoadHalf(data, half), LoadHalf(data + size - half, half));
-      if (Mask(_mm_or_si128(Is(bytes, '\t'), _mm_cmpeq_epi8(bytes, LoadAligned(mark_leads_))), 0) !=
-          0)
-        return false;
-      // Bit i of each: the line's byte i is c.
-      const auto bits = [&](char c) {
-        const std::uint32_t both = Mask(Is(bytes, c), 0);
-        return (both & 0xFFu) | ((both >> 8) << (size - half));
-      };
-      const std::uint32_t blanks = bits(' ');
-      if ((blanks & (blanks >> 1)) != 0) return false;
-      if (!holds_percent) return pieces == 0;
-      const std::uint32_t percents = bits('%') & ((bits('<') << 1) | (bits('>') >> 1));
-      return Count(percents) == pieces;
-    }
     std::size_t percents = 0;
     std::size_t at = 0;
     for (; at + kBlock < size; at += kBlock) {
@@ -166,20 +175,16 @@ class WhiteSpaceMarks {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   }
 
-  // Four or eight bytes, in the low lanes; the others are zero.
-  static __m128i LoadHalf(const char* at, std::size_t half) {
-    if (half == 8) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-    std::int32_t word;
-    std::memcpy(&word, at, sizeof word);
-    return _mm_cvtsi32_si128(word);
+  // The lanes that hold a TAB or a byte that may start a run of marks.
+  __m128i TabsAndMarkLeads(__m128i bytes) const {
+    return _mm_or_si128(Is(bytes, '\t'), _mm_cmpeq_epi8(bytes, LoadAligned(mark_leads_)));
   }
 
   // Whether a block holds a TAB, a byte that may start a run of marks, or a blank before a
   // blank; after holds the bytes that follow the block's.
   bool Acts(__m128i bytes, __m128i after) const {
     const __m128i stops =
-        _mm_or_si128(_mm_or_si128(Is(bytes, '\t'), _mm_cmpeq_epi8(bytes, LoadAligned(mark_leads_))),
-                     _mm_and_si128(Is(bytes, ' '), Is(after, ' ')));
+        _mm_or_si128(TabsAndMarkLeads(bytes), _mm_and_si128(Is(bytes, ' '), Is(after, ' ')));
     return _mm_movemask_epi8(stops) != 0;
   }
 
@@ -232,6 +237,35 @@ class WhiteSpaceMarks {
   alignas(16) std::array<char, kBlock> mark_nexts_{};
   std::array<bool, 256> looked_at_{};  // the bytes that may start something to act on
 };
+
+// The end of the run of blanks and TABs that starts at `at`: the first byte after it, or
+// text.size(). The portable path; the block path must find the same.
+inline std::size_t BlankRunEndScalar(std::string_view text, std::size_t at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return at;
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time within the text, then the last few one at a time.
+inline std::size_t BlankRunEndInLanes(std::string_view text, std::size_t at) {
+  for (; at + WhiteSpaceMarks::kBlock <= text.size(); at += WhiteSpaceMarks::kBlock) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+    const auto others = static_cast<std::uint32_t>(~_mm_movemask_epi8(blanks)) & 0xFFFFu;
+    if (others != 0) return at + static_cast<std::size_t>(std::countr_zero(others));
+  }
+  return BlankRunEndScalar(text, at);
+}
+#endif
+
+inline std::size_t BlankRunEnd(std::string_view text, std::size_t at) {
+#if defined(__SSE2__)
+  return BlankRunEndInLanes(text, at);
+#else
+  return BlankRunEndScalar(text, at);
+#endif
+}
 
 // The search through one line, block after block.
 class WhiteSpaceSearch {

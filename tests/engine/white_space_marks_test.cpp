@@ -45,33 +45,52 @@ TEST(WhiteSpaceMarks, BlocksHoldWhatScalarFinds) {
 }
 
 // The test before the search must tell what the byte-by-byte test tells at every length, with
-// blank pairs and delimiters across the halves and blocks it loads, for any number of pieces;
-// and where it lets a line without pieces pass, the search must find nothing to do.
+// blank pairs and delimiters across the blocks it loads, for any number of pieces, whatever
+// stands in the page after the line (the blocks may read it); and where it lets a line
+// without pieces pass, the search must find nothing to do.
 TEST(WhiteSpaceMarks, LeavesAsItIsTellsWhatScalarTells) {
   const std::string alphabet = std::string(12, 'x') + "  \t\"\xB3\xC2%%<>";
   for (const WhiteSpaceMarks& marks :
        {WhiteSpaceMarks('\xB3', '\xB3'), WhiteSpaceMarks('\xC2', '\xB3')}) {
     std::mt19937 random(11);
     for (int round = 0; round < 4000; ++round) {
-      std::string text(random() % 70, ' ');
-      for (char& c : text) c = alphabet[random() % alphabet.size()];
-      if (round % 2 == 0) std::replace(text.begin(), text.end(), '\t', 'x');
+      std::string page(random() % 70, ' ');
+      for (char& c : page) c = alphabet[random() % alphabet.size()];
+      if (round % 2 == 0) std::replace(page.begin(), page.end(), '\t', 'x');
+      const std::string_view text(page.data(), page.empty() ? 0 : random() % (page.size() + 1));
+      const char* const page_end = page.data() + page.size();
       const bool holds_percent = text.find('%') != std::string::npos;
       for (std::size_t pieces = 0; pieces < 4; ++pieces) {
         const bool expected = marks.LeavesAsItIsScalar(text, pieces);
-        ASSERT_EQ(marks.LeavesAsItIs(text, holds_percent, pieces), expected)
-            << "\"" << text << "\" with " << pieces;
+        ASSERT_EQ(marks.LeavesAsItIs(text, page_end, holds_percent, pieces), expected)
+            << "\"" << page << "\" up to " << text.size() << " with " << pieces;
 #if defined(__SSE2__)
-        if (text.size() >= 4) {
-          ASSERT_EQ(marks.LeavesAsItIsInLanes(text, holds_percent, pieces), expected)
-              << "\"" << text << "\" with " << pieces;
-        }
+        ASSERT_EQ(marks.LeavesAsItIsInLanes(text, page_end, holds_percent, pieces), expected)
+            << "\"" << page << "\" up to " << text.size() << " with " << pieces;
 #endif
       }
       if (marks.LeavesAsItIsScalar(text, 0)) {
         WhiteSpaceSearch search(marks, text);
         ASSERT_EQ(search.Next(0, text.size()), text.size()) << "\"" << text << "\"";
       }
+    }
+  }
+}
+
+// The end of a run of blanks and TABs, from every start: runs shorter and longer than a block,
+// ending at other bytes or at the text's end.
+TEST(BlankRunEnd, BlocksFindWhatScalarFinds) {
+  const std::string alphabet = std::string(6, ' ') + "\tx\"";
+  std::mt19937 random(13);
+  for (int round = 0; round < 600; ++round) {
+    std::string text(random() % 60, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+      const std::size_t expected = BlankRunEndScalar(text, at);
+      ASSERT_EQ(BlankRunEnd(text, at), expected) << "\"" << text << "\" from " << at;
+#if defined(__SSE2__)
+      ASSERT_EQ(BlankRunEndInLanes(text, at), expected) << "\"" << text << "\" from " << at;
+#endif
     }
   }
 }
