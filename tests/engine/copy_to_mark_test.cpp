@@ -11,6 +11,9 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "endif_pieces.h"
 
 namespace quellin {
 namespace {
@@ -51,27 +54,12 @@ std::size_t Expected(std::string_view text) {
 }
 
 TEST(CopyToMark, BothPathsCopyAndFindWhatTheSearchFinds) {
-  // Pieces of "endif" in both cases, so that whole and broken words meet every edge.
-  const std::string pieces[] = {"x",
-                                "xxxxxxxxxxx",
-                                "e",
-                                "E",
-                                "f",
-                                "endif",
-                                "ENDIF",
-                                "EnDiF",
-                                "end",
-                                "ndif",
-                                "en",
-                                "\xC5",
-                                "\xE5",
-                                std::string(1, kShield),
-                                std::string(1, kPlainPercent)};
+  const std::vector<std::string> pieces = EndifPieces();
   std::mt19937 random(7);
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     const std::size_t size = random() % 200;
-    while (text.size() < size) text += pieces[random() % std::size(pieces)];
+    while (text.size() < size) text += pieces[random() % pieces.size()];
     SCOPED_TRACE("\"" + text + "\"");
     const std::size_t expected = Expected(text);
     ASSERT_EQ(CheckedCopy(CopyToMarkScalar, text), expected);

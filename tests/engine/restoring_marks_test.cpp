@@ -7,7 +7,9 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
+#include "endif_pieces.h"
 #include "text_primitives.h"
 
 namespace quellin {
@@ -15,25 +17,11 @@ namespace {
 
 TEST(RestoringMarks, BlocksFindWhatScalarFinds) {
   const RestoringMarks marks;
-  // Pieces of "endif" in both cases, so that whole and broken words meet block edges.
-  const std::string pieces[] = {"x",
-                                "xxxxxxx",
-                                "e",
-                                "E",
-                                "endif",
-                                "ENDIF",
-                                "EnDiF",
-                                "end",
-                                "ndif",
-                                "en",
-                                std::string(1, kShield),
-                                std::string(1, kPlainPercent),
-                                "\xC5",
-                                "\xE5"};
+  const std::vector<std::string> pieces = EndifPieces();
   std::mt19937 random(3);
   for (int round = 0; round < 600; ++round) {
     std::string text;
-    while (text.size() < random() % 80) text += pieces[random() % std::size(pieces)];
+    while (text.size() < random() % 80) text += pieces[random() % pieces.size()];
     for (std::size_t at = 0; at <= text.size(); ++at) {
       bool expected_percent = false;
       const std::size_t expected = marks.NextInScalar(text, at, expected_percent);
