@@ -71,7 +71,7 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   Restoring restoring =
       sink ? Restoring(shield_kinds, result, *sink, kPieceSize) : Restoring(shield_kinds, result);
   IndentationPass indentation(IndentOptionsOf(settings), settings.keywords, script_throughout,
-                              input_indent, restoring);
+                              input_indent, pieces, restoring);
   DelimiterSplit split(script_throughout, pieces, indentation);
   EvenOut even_out(settings.encoding, text.data() + text.size(), pieces, shield_kinds, split);
   PageScan page(text, shields, script_throughout, pieces, input_indent, even_out);

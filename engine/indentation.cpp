@@ -105,7 +105,7 @@ std::size_t CodeEnd(std::string_view line, std::size_t comment) {
 
 IndentationPass::IndentationPass(const IndentOptions& options, const KeywordLists& lists,
                                  bool script_throughout, const std::string_view& input_indent,
-                                 IndentedLineSink& next)
+                                 const LinePieces& pieces, IndentedLineSink& next)
     : options_(options),
       script_(ScriptEntries(lists)),
       outdent_count_(lists.outdent.size()),
@@ -121,6 +121,7 @@ IndentationPass::IndentationPass(const IndentOptions& options, const KeywordList
       in_script_(script_throughout),
       script_body_(options.unit, options.width),
       input_indent_(input_indent),
+      pieces_(pieces),
       next_(next) {
   std::size_t index = 0;
   for (const auto* list : {&lists.outdent, &lists.indent}) {
@@ -143,10 +144,11 @@ void IndentationPass::Line(std::string_view line) {
     ScriptLine(line);
     return;
   }
-  // The delimiters split off stand on lines of their own; those short lines need no search.
+  // The delimiters split off stand on lines of their own; those short lines need no search,
+  // nor do the pieces of an input line without a "%".
   bool opens = line == "<%";
   bool closes = line == "%>";
-  if (line.size() > 2) {
+  if (line.size() > 2 && pieces_.holds_percent) {
     for (std::size_t at = NextByte(line, 0, '%'); at < line.size();
          at = NextByte(line, at + 1, '%')) {
       opens |= at > 0 && line[at - 1] == '<';

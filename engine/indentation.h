@@ -14,6 +14,7 @@
 #include "keyword_matcher.h"
 #include "line_sink.h"
 #include "script_body.h"
+#include "stand_ins.h"
 #include "text_primitives.h"
 
 namespace quellin {
@@ -29,9 +30,11 @@ class IndentationPass : public LineSink {
  public:
   // With script_throughout every line is a script line and delimiters class none; else the
   // walk starts in HTML. input_indent holds, while a line is indented, the blanks and TABs
-  // that the input line it is a piece of began with.
+  // that the input line it is a piece of began with, and pieces what the page scan found in
+  // that input line.
   IndentationPass(const IndentOptions& options, const KeywordLists& lists, bool script_throughout,
-                  const std::string_view& input_indent, IndentedLineSink& next);
+                  const std::string_view& input_indent, const LinePieces& pieces,
+                  IndentedLineSink& next);
 
   void Line(std::string_view line) override;
   void VerbatimLine(std::string_view line, bool script_follows) override;
@@ -77,6 +80,7 @@ class IndentationPass : public LineSink {
   HtmlBlocks blocks_;
   ScriptBody script_body_;
   const std::string_view& input_indent_;
+  const LinePieces& pieces_;
   std::string anchor_;  // kept indentation: that of the line that opened the script block
   std::string prefix_;
   SignatureBuffer signature_buffer_;
