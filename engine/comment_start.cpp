@@ -64,20 +64,33 @@ __m128i AnyOf(__m128i bytes, char a, char b) {
 
 // The comment bytes of the block at `block` outside literals, where the block is inside a
 // literal when quoted is set; quoted becomes the state after the block. `after` holds the
-// bytes one further on.
-unsigned OutsideMarks(const char* block, const char* after, bool& quoted) {
+// bytes one further on. quiet is set when the block holds no quote, apostrophe or R.
+unsigned OutsideMarks(const char* block, const char* after, bool& quoted, bool& quiet) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
   const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(after));
   const __m128i quote_lanes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
   const __m128i rem = _mm_and_si128(AnyOf(bytes, 'R', 'r'), AnyOf(next, 'E', 'e'));
   const __m128i mark_lanes = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')), rem);
   // Most blocks hold neither: they leave the state as it is.
-  if (_mm_movemask_epi8(_mm_or_si128(quote_lanes, mark_lanes)) == 0) return 0;
+  if (_mm_movemask_epi8(_mm_or_si128(quote_lanes, mark_lanes)) == 0) {
+    quiet = _mm_movemask_epi8(AnyOf(bytes, 'R', 'r')) == 0;
+    return 0;
+  }
   const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(quote_lanes));
   const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(mark_lanes));
   const unsigned inside = PrefixParity(quotes) ^ (quoted ? 0xFFFFu : 0u);
   quoted ^= (std::popcount(quotes) & 1) != 0;
   return marks & ~inside;
+}
+
+// Whether the thirty-two bytes at `at` hold no quote, apostrophe or R: such a stretch starts no
+// comment and leaves the quoting as it is, and the bytes after it need not be read.
+bool Quiet(const char* at) {
+  const auto leads = [](const char* block) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    return _mm_or_si128(AnyOf(bytes, '"', '\''), AnyOf(bytes, 'R', 'r'));
+  };
+  return _mm_movemask_epi8(_mm_or_si128(leads(at), leads(at + 16))) == 0;
 }
 
 }  // namespace
@@ -98,16 +111,25 @@ std::size_t CommentStartBlocks(std::string_view line) {
     }
     return line.size();
   };
-  for (; at + 17 <= line.size(); at += 16) {
-    const std::size_t found = first_comment(OutsideMarks(data + at, data + at + 1, quoted));
+  bool quiet = false;
+  while (at + 17 <= line.size()) {
+    quiet = false;
+    const std::size_t found =
+        first_comment(OutsideMarks(data + at, data + at + 1, quoted, quiet));
     if (found != line.size()) return found;
+    at += 16;
+    // Where one block was quiet, the next are likely so too: they are passed two at a time
+    // with fewer steps.
+    if (quiet) {
+      while (at + 32 <= line.size() && Quiet(data + at)) at += 32;
+    }
   }
   // A few bytes cost less one at a time than copied into a block.
   if (line.size() - at < kFewestPadded) return CommentStartScalar(line, at, quoted);
   char padded[32] = {};
   std::memcpy(padded, data + at, line.size() - at);
   const unsigned in_line = (1u << (line.size() - at)) - 1;
-  return first_comment(OutsideMarks(padded, padded + 1, quoted) & in_line);
+  return first_comment(OutsideMarks(padded, padded + 1, quoted, quiet) & in_line);
 }
 #endif
 

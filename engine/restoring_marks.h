@@ -60,6 +60,7 @@ class RestoringMarks {
     // A block needs the four bytes after it, for an "endif" that starts in its last byte.
     for (; at + 16 + kAfter <= text.size(); at += 16) {
       const __m128i bytes = Load(data + at);
+      if (!MayAct(bytes)) continue;
       const unsigned hits = Hits(bytes, Load(data + at + 1), Load(data + at + 2),
                                  Load(data + at + 3), Load(data + at + 4), 0xFFFF, percent);
       if (hits != 0) return at + static_cast<std::size_t>(__builtin_ctz(hits));
@@ -106,6 +107,14 @@ class RestoringMarks {
   // and leaves a small letter as it is; no other byte becomes a small letter by it.
   static __m128i IsLetter(__m128i bytes, char c) {
     return _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8(c));
+  }
+
+  // Whether the block holds an "e" or a stand-in: most blocks without one are passed on this,
+  // without loading the four blocks after them (Hits compares the same lanes again).
+  static bool MayAct(__m128i bytes) {
+    const __m128i stand_ins = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kShield)),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kPlainPercent)));
+    return _mm_movemask_epi8(_mm_or_si128(IsLetter(bytes, 'e'), stand_ins)) != 0;
   }
 
   // The block's places to act on, among the lanes asked for; sets percent when the lanes

@@ -15,13 +15,15 @@ namespace {
 using testing::CLiteral;
 
 TEST(CommentStart, BlocksFindWhatScalarFinds) {
-  // Mostly plain bytes, so that whole blocks pass; or packed with the bytes that matter.
+  // Mostly plain bytes, so that whole blocks pass, or stretches of several blocks; or packed
+  // with the bytes that matter.
+  const std::string rare = std::string(300, 'x') + "\"'RrEeMm _";
   const std::string sparse = std::string(30, 'x') + "\"'RrEeMm _";
   const std::string dense = "\"\"\"'RrEeMm _x";
   std::mt19937 random(5);
-  for (const std::string& alphabet : {sparse, dense}) {
+  for (const std::string& alphabet : {rare, sparse, dense}) {
     for (int round = 0; round < 4000; ++round) {
-      std::string line(random() % 90, ' ');
+      std::string line(random() % 160, ' ');
       for (char& c : line) c = alphabet[random() % alphabet.size()];
       const std::size_t expected = CommentStartScalar(line);
       ASSERT_EQ(CommentStart(line), expected) << CLiteral(line);
