@@ -76,6 +76,7 @@ unsigned OutsideMarks(const char* block, const char* after, bool& quoted, bool& 
     quiet = _mm_movemask_epi8(AnyOf(bytes, 'R', 'r')) == 0;
     return 0;
   }
+  quiet = false;
   const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(quote_lanes));
   const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(mark_lanes));
   const unsigned inside = PrefixParity(quotes) ^ (quoted ? 0xFFFFu : 0u);
@@ -113,7 +114,6 @@ std::size_t CommentStartBlocks(std::string_view line) {
   };
   bool quiet = false;
   while (at + 17 <= line.size()) {
-    quiet = false;
     const std::size_t found =
         first_comment(OutsideMarks(data + at, data + at + 1, quoted, quiet));
     if (found != line.size()) return found;
