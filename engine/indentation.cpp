@@ -196,30 +196,43 @@ void IndentationPass::ScriptLine(std::string_view line) {
                                             : script_.Find(signature, form.marks));
   const bool one_line_if = signature.starts_with(kIf) && !Bit(held, end_if_bit_) &&
                            !EndsWithThen(code_signature) && !EndsWithContinuation(code);
+  // What closes a one-line If, and the rest of the line after it, goes after the code: it is
+  // kept apart from the line, which may be long, and joined to it only when the statements
+  // are to be split.
+  std::string_view closing;
   if (one_line_if) {
-    closed_.assign(code);
-    closed_ += kEndIfAppended;
     const std::string_view rest = line.substr(code_end);
-    if (!rest.empty() && IsWordByte(static_cast<unsigned char>(rest.front()))) closed_ += ' ';
+    closing_.assign(kEndIfAppended);
+    if (!rest.empty() && IsWordByte(static_cast<unsigned char>(rest.front()))) closing_ += ' ';
     // The closed line's comment is the same comment, moved: the appended words and blank hold
     // no quote, apostrophe or REM.
-    const std::size_t comment_after = closed_.size() + (comment - code_end);
-    closed_ += rest;
-    line = closed_;
-    code = line.substr(0, code_end + kEndIfAppended.size());
-    signature = ExtendedSignature(code_signature, line.substr(code_end, comment_after - code_end),
+    const std::size_t comment_after = closing_.size() + (comment - code_end);
+    closing_ += rest;
+    closing = closing_;
+    line = line.substr(0, code_end);
+    signature = ExtendedSignature(code_signature, closing.substr(0, comment_after),
                                   signature_buffer_);
     held = held_in_form | script_.Find(signature.substr(tail));
   }
   // The code holds a ":" where the line before its comment does: the rest is blanks, or the
   // words that close a one-line If.
-  if (form.holds_colon && SplitStatements(code)) {
-    StatementsLine(line);
-    return;
+  if (form.holds_colon) {
+    if (one_line_if) {
+      closed_.reserve(line.size() + closing.size());
+      closed_.assign(line);
+      closed_ += closing;
+      line = closed_;
+      closing = {};
+      code = line.substr(0, code_end + kEndIfAppended.size());
+    }
+    if (SplitStatements(code)) {
+      StatementsLine(line);
+      return;
+    }
   }
   const Moves moves = MovesOf(signature, options_.doscript ? held : 0);
   script_level_ -= moves.closes;
-  Emit(line);
+  Emit(line, closing);
   script_level_ = std::max(script_level_ + moves.opens, 0);
 }
 
@@ -359,15 +372,18 @@ void IndentationPass::BlocksLine(std::string_view line) {
 }
 
 // The kept indentation, if any, then the prefix of the levels.
-void IndentationPass::Emit(std::string_view line) {
-  const std::string_view levels = LevelPrefix();
-  if (anchor_.empty()) {
-    next_.Line(levels, line);
-    return;
+void IndentationPass::Emit(std::string_view line, std::string_view appended) {
+  std::string_view prefix = LevelPrefix();
+  if (!anchor_.empty()) {
+    prefix_.assign(anchor_);
+    prefix_ += prefix;
+    prefix = prefix_;
   }
-  prefix_.assign(anchor_);
-  prefix_ += levels;
-  next_.Line(prefix_, line);
+  if (appended.empty()) {
+    next_.Line(prefix, line);
+  } else {
+    next_.Line(prefix, line, appended);
+  }
 }
 
 // The HTML half, then the script half; each half is at most one unit string long.

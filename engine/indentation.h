@@ -54,7 +54,8 @@ class IndentationPass : public LineSink {
   void BlocksLine(std::string_view line);
   std::uint64_t Counted(std::string_view signature, std::uint64_t held) const;
   std::uint64_t Openings(std::uint64_t held) const;
-  void Emit(std::string_view line);
+  // The line with its prefix; what is appended goes after it, as part of the same line.
+  void Emit(std::string_view line, std::string_view appended = {});
   std::string_view LevelPrefix() const;
 
   IndentOptions options_;
@@ -84,7 +85,8 @@ class IndentationPass : public LineSink {
   std::string anchor_;  // kept indentation: that of the line that opened the script block
   std::string prefix_;
   SignatureBuffer signature_buffer_;
-  std::string closed_;
+  std::string closing_;  // what closes a one-line If, with the rest of its line
+  std::string closed_;   // a closed one-line If whole, when its statements are split
   std::vector<std::string_view> statements_;  // of the line being indented
   IndentedLineSink& next_;
 };

@@ -20,6 +20,9 @@ class IndentedLineSink {
  public:
   virtual ~IndentedLineSink() = default;
   virtual void Line(std::string_view prefix, std::string_view line) = 0;
+  // One line given in two parts, head and then tail: as Line(prefix, head + tail), without
+  // the two being put together first.
+  virtual void Line(std::string_view prefix, std::string_view head, std::string_view tail) = 0;
   virtual void VerbatimLine(std::string_view line) = 0;
 };
 

@@ -40,15 +40,31 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
   CopyShort(start, prefix.data(), prefix.size());
   const std::size_t first = CopyToMark(copy, line);
   if (first == line.size()) {
-    copy[line.size()] = '\r';
-    copy[line.size() + 1] = '\n';
-    written_ += length;
-  } else {
-    written_ += prefix.size() + first;
-    Restore(line, first);
-    Put("\r\n", 2);
+    EndPlainLine(copy + line.size(), length);
+    return;
   }
+  written_ += prefix.size() + first;
+  Restore(line, first);
+  Put("\r\n", 2);
   LineDone();
+}
+
+// Most such lines hold nothing to restore either, and their parts are copied where they go.
+// One that does is put together and restored whole: the restoring counts quotes from the
+// line's start.
+void Restoring::Line(std::string_view prefix, std::string_view head, std::string_view tail) {
+  const std::size_t length = prefix.size() + head.size() + tail.size() + 2;
+  char* const start = Room(length);
+  char* const copy = start + prefix.size();
+  CopyShort(start, prefix.data(), prefix.size());
+  if (CopyToMark(copy, head) == head.size() &&
+      CopyToMark(copy + head.size(), tail) == tail.size()) {
+    EndPlainLine(copy + head.size() + tail.size(), length);
+    return;
+  }
+  joined_.assign(head);
+  joined_ += tail;
+  Line(prefix, joined_);
 }
 
 void Restoring::GrowResult(std::size_t length) {

@@ -36,6 +36,7 @@ class Restoring : public IndentedLineSink {
         piece_size_(piece_size) {}
 
   void Line(std::string_view prefix, std::string_view line) override;
+  void Line(std::string_view prefix, std::string_view head, std::string_view tail) override;
   void VerbatimLine(std::string_view line) override;
 
   // Gives the result its final size: what was written and not yet handed to the sink. Called
@@ -50,6 +51,14 @@ class Restoring : public IndentedLineSink {
     return out_.data() + written_;
   }
   void GrowResult(std::size_t length);
+  // Ends a line of `length` bytes in all, written at the result's end up to `end` with
+  // nothing to restore.
+  void EndPlainLine(char* end, std::size_t length) {
+    end[0] = '\r';
+    end[1] = '\n';
+    written_ += length;
+    LineDone();
+  }
   void Put(const char* bytes, std::size_t length) {
     CopyShort(Room(length), bytes, length);
     written_ += length;
@@ -81,6 +90,7 @@ class Restoring : public IndentedLineSink {
   const PieceSink* sink_ = nullptr;
   // Without a sink the result is never handed on.
   std::size_t piece_size_ = std::numeric_limits<std::size_t>::max();
+  std::string joined_;  // a line given in two parts that holds something to restore
 };
 
 }  // namespace quellin
