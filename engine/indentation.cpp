@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "byte_scan.h"
+#include "form_writing.h"
 #include "script_line_form.h"
 #include "text_primitives.h"
 
@@ -26,6 +27,8 @@ constexpr std::string_view kEndIfAppended = " end if";
 // A code form longer than this is matched in two parts (see ScriptLine); on a shorter one a
 // second call costs more than it spares.
 constexpr std::size_t kLongForm = 1024;
+// A script line this long is read in windows (see WindowedScriptLine).
+constexpr std::size_t kWindowedLine = std::size_t{1} << 18;
 // "Next" after "Resume" closes no loop, and "Else" after "Case" is one more Case.
 constexpr std::string_view kResume = "\263RESUME";
 constexpr std::string_view kCase = "\263CASE";
@@ -178,7 +181,11 @@ void IndentationPass::Line(std::string_view line) {
 // comment that follows the code directly ("b:REM") is kept apart from it by a blank. The
 // signature takes the blanks between code and comment in too; the Then test looks past them.
 void IndentationPass::ScriptLine(std::string_view line) {
-  const ScriptLineForm form = ReadScriptLine(line, signature_buffer_);
+  if (line.size() >= kWindowedLine && WindowedScriptLine(line)) return;
+  IndentScriptLine(line, ReadScriptLine(line, signature_buffer_));
+}
+
+void IndentationPass::IndentScriptLine(std::string_view line, const ScriptLineForm& form) {
   const std::size_t comment = form.comment;
   const std::size_t code_end = CodeEnd(line, comment);
   std::string_view code = line.substr(0, code_end);
@@ -194,24 +201,13 @@ void IndentationPass::ScriptLine(std::string_view line) {
   const std::uint64_t held_in_form = tail ? script_.Find(signature.substr(0, form_size)) : 0;
   std::uint64_t held = held_in_form | (tail ? script_.Find(signature.substr(tail))
                                             : script_.Find(signature, form.marks));
-  const bool one_line_if = signature.starts_with(kIf) && !Bit(held, end_if_bit_) &&
-                           !EndsWithThen(code_signature) && !EndsWithContinuation(code);
-  // What closes a one-line If, and the rest of the line after it, goes after the code: it is
-  // kept apart from the line, which may be long, and joined to it only when the statements
-  // are to be split.
+  const bool one_line_if = IsOneLineIf(signature, held, code_signature, code);
   std::string_view closing;
   if (one_line_if) {
-    const std::string_view rest = line.substr(code_end);
-    closing_.assign(kEndIfAppended);
-    if (!rest.empty() && IsWordByte(static_cast<unsigned char>(rest.front()))) closing_ += ' ';
-    // The closed line's comment is the same comment, moved: the appended words and blank hold
-    // no quote, apostrophe or REM.
-    const std::size_t comment_after = closing_.size() + (comment - code_end);
-    closing_ += rest;
+    const std::string_view before_comment = CloseOneLineIf(line, code_end, comment);
     closing = closing_;
     line = line.substr(0, code_end);
-    signature = ExtendedSignature(code_signature, closing.substr(0, comment_after),
-                                  signature_buffer_);
+    signature = ExtendedSignature(code_signature, before_comment, signature_buffer_);
     held = held_in_form | script_.Find(signature.substr(tail));
   }
   // The code holds a ":" where the line before its comment does: the rest is blanks, or the
@@ -230,6 +226,85 @@ void IndentationPass::ScriptLine(std::string_view line) {
       return;
     }
   }
+  MoveAndEmit(line, closing, signature, held);
+}
+
+// A long line's signature is never written whole: its code's form is matched window by
+// window, and only its first bytes and its end are kept, which is all the tests below read.
+// False, with nothing done, for a line that needs its whole signature after all: one whose
+// statements are split, or whose "Next" or "Else" is to be told apart from "Resume Next" or
+// "Case Else"; and one whose form is short enough to be written whole anyway.
+bool IndentationPass::WindowedScriptLine(std::string_view line) {
+  const std::size_t comment = CommentStart(line);
+  if (std::memchr(line.data(), ':', comment) != nullptr) return false;
+  const std::size_t code_end = CodeEnd(line, comment);
+  const std::size_t longest = script_.LongestEntry();
+  const std::size_t keep = std::max(longest, LongFormReader::kHeadBytes);
+  const LongFormEnds ends = long_form_.Read(line.substr(0, code_end), script_, keep);
+  if (ends.whole) {
+    // The form is in the window: the signature is written from it.
+    char* const out =
+        signature_buffer_.Room(ends.size + 4 * (comment - code_end) + 2 + kSignaturePadding);
+    std::memcpy(out, ends.end.data(), ends.size);
+    const std::string_view signature = ClosedSignature(
+        out, WriteForm(line.substr(code_end, comment - code_end), true, out + ends.size));
+    IndentScriptLine(line, {comment, signature, MarksOf(signature), false});
+    return true;
+  }
+  // The signature's end: the form's last bytes, the blanks before the comment, the closing
+  // mark; matched from where an entry that the form's windows could not hold whole begins.
+  char* const out = signature_buffer_.Room(keep + 4 * (comment - code_end) + 2 + kSignaturePadding);
+  std::memcpy(out, ends.end.data(), keep);
+  const std::string_view end_signature =
+      ClosedSignature(out, WriteForm(line.substr(code_end, comment - code_end), true, out + keep));
+  const std::string_view code_signature_end = end_signature.substr(0, keep + 1);
+  const std::size_t from = keep + 1 - longest;
+  std::uint64_t held = ends.held | script_.Find(end_signature.substr(from));
+  const bool one_line_if =
+      IsOneLineIf(ends.head, held, code_signature_end, line.substr(0, code_end));
+  std::string_view closing;
+  std::string_view signature_end = end_signature;
+  if (one_line_if) {
+    const std::string_view before_comment = CloseOneLineIf(line, code_end, comment);
+    closing = closing_;
+    signature_end = ExtendedSignature(code_signature_end, before_comment, signature_buffer_);
+    held = ends.held | script_.Find(signature_end.substr(from));
+  }
+  if (NeedsWholeSignature(options_.doscript ? held : 0)) return false;
+  MoveAndEmit(one_line_if ? line.substr(0, code_end) : line, closing, ends.head, held);
+  return true;
+}
+
+bool IndentationPass::IsOneLineIf(std::string_view signature, std::uint64_t held,
+                                  std::string_view code_signature, std::string_view code) const {
+  return signature.starts_with(kIf) && !Bit(held, end_if_bit_) && !EndsWithThen(code_signature) &&
+         !EndsWithContinuation(code);
+}
+
+// What closes a one-line If, and the rest of the line after it, goes into closing_, after the
+// code: it is kept apart from the line, which may be long, and joined to it only when the
+// statements are to be split. Returns its part before the comment, which the signature takes
+// in: the closed line's comment is the same comment, moved, as the appended words and blank
+// hold no quote, apostrophe or REM.
+std::string_view IndentationPass::CloseOneLineIf(std::string_view line, std::size_t code_end,
+                                                 std::size_t comment) {
+  const std::string_view rest = line.substr(code_end);
+  closing_.assign(kEndIfAppended);
+  if (!rest.empty() && IsWordByte(static_cast<unsigned char>(rest.front()))) closing_ += ' ';
+  const std::size_t before_comment = closing_.size() + (comment - code_end);
+  closing_ += rest;
+  return std::string_view(closing_).substr(0, before_comment);
+}
+
+// Whether the line's moves need the whole signature: "Next" after "Resume" and "Else" after
+// "Case" are told apart by looking through it.
+bool IndentationPass::NeedsWholeSignature(std::uint64_t held) const {
+  return ((held & nexts_) != 0 && Bit(held, resume_next_bit_)) ||
+         ((held & elses_) != 0 && Bit(held, case_else_bit_));
+}
+
+void IndentationPass::MoveAndEmit(std::string_view line, std::string_view closing,
+                                  std::string_view signature, std::uint64_t held) {
   const Moves moves = MovesOf(signature, options_.doscript ? held : 0);
   script_level_ -= moves.closes;
   Emit(line, closing);

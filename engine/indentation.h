@@ -13,7 +13,9 @@
 #include "keyword_lists.h"
 #include "keyword_matcher.h"
 #include "line_sink.h"
+#include "long_form.h"
 #include "script_body.h"
+#include "script_line_form.h"
 #include "stand_ins.h"
 #include "text_primitives.h"
 
@@ -46,6 +48,15 @@ class IndentationPass : public LineSink {
   };
 
   void ScriptLine(std::string_view line);
+  void IndentScriptLine(std::string_view line, const ScriptLineForm& form);
+  bool WindowedScriptLine(std::string_view line);
+  bool IsOneLineIf(std::string_view signature, std::uint64_t held, std::string_view code_signature,
+                   std::string_view code) const;
+  std::string_view CloseOneLineIf(std::string_view line, std::size_t code_end, std::size_t comment);
+  bool NeedsWholeSignature(std::uint64_t held) const;
+  // Moves the level by what the line closes and opens, and writes it between the two.
+  void MoveAndEmit(std::string_view line, std::string_view closing, std::string_view signature,
+                   std::uint64_t held);
   bool SplitStatements(std::string_view code);
   void StatementsLine(std::string_view line);
   Moves MovesOf(std::string_view signature, std::uint64_t held) const;
@@ -85,6 +96,7 @@ class IndentationPass : public LineSink {
   std::string anchor_;  // kept indentation: that of the line that opened the script block
   std::string prefix_;
   SignatureBuffer signature_buffer_;
+  LongFormReader long_form_;
   std::string closing_;  // what closes a one-line If, with the rest of its line
   std::string closed_;   // a closed one-line If whole, when its statements are split
   std::vector<std::string_view> statements_;  // of the line being indented
