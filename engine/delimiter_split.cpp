@@ -5,22 +5,12 @@
 
 namespace quellin {
 
-namespace {
-
-// The delimiters that open or close script: the only "%" of the line that a "<" precedes or
-// a ">" follows, since every other such "%" became a stand-in.
-std::size_t DelimitersOf(const LinePieces& pieces) {
-  std::size_t count = 0;
-  for (const StandInPiece& piece : pieces.pieces) count += piece.stand_in == '%';
-  return count;
-}
-
-}  // namespace
-
-// Lines come trimmed, so a line that stays whole needs no trim.
+// Lines come trimmed, so a line that stays whole needs no trim. The delimiters that open or
+// close script are the only "%" of the line that a "<" precedes or a ">" follows, since every
+// other such "%" became a stand-in; a part of a long line holds no more than the whole line.
 void DelimiterSplit::Line(std::string_view line) {
   if (!script_throughout_ && pieces_.holds_percent) {
-    if (const std::size_t delimiters = DelimitersOf(pieces_)) {
+    if (const std::size_t delimiters = pieces_.delimiters) {
       Split(line, delimiters);
       return;
     }

@@ -105,6 +105,7 @@ void PageScan::Line(std::string_view line, bool holds_percent) {
     return;
   }
   pieces_.pieces.clear();
+  pieces_.delimiters = 0;
   const bool verbatim =
       !script_throughout_ &&
       (in_script_ || !NamesVerbatimTag(trimmed, text_end_) ? verbatim_ : Read(trimmed));
@@ -121,6 +122,7 @@ void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) 
   const bool holds_delimiter = FindShields(trimmed);
   if (script_throughout_) {
     pieces_.pieces.swap(shields_found_);
+    pieces_.delimiters = 0;
     next_.Line(trimmed);
     return;
   }
@@ -132,6 +134,7 @@ void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) 
     next_.VerbatimLine(line, in_script_);
     return;
   }
+  pieces_.delimiters = delimiters_.size();
   if (delimiters_.empty()) {
     pieces_.pieces.swap(shields_found_);
   } else {

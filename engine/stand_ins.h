@@ -34,6 +34,7 @@ struct StandInPiece {
 // is plain text and becomes kPlainPercent.
 struct LinePieces {
   std::vector<StandInPiece> pieces;
+  std::size_t delimiters = 0;  // of the pieces, those that open or close script
   bool holds_percent = false;
 };
 

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::string_view kUtf8Boundary = "\xC2\xB3";
 constexpr std::size_t kSlack = 16;
+// A changed line's result is handed on in parts of about this size (see HandOverBefore).
+constexpr std::size_t kPartSize = std::size_t{1} << 18;
 
 std::string_view BoundaryMark(Encoding encoding) {
   return encoding == Encoding::Utf8 ? kUtf8Boundary : std::string_view(&kBoundary, 1);
@@ -55,6 +57,7 @@ void EvenOut::PiecesOnly() {
   for (const StandInPiece& piece : pieces_.pieces) {
     const std::size_t end = static_cast<std::size_t>(piece.at - line_.data());
     Keep(at, end - at);
+    HandOverBefore(piece);
     at = Piece(piece);
   }
   Keep(at, line_.size() - at);
@@ -77,6 +80,7 @@ void EvenOut::Search() {
     }
     Keep(at, end - at);
     if (!before_piece) break;
+    HandOverBefore(*piece);
     at = Piece(*piece++);
   }
 }
@@ -92,6 +96,27 @@ std::size_t EvenOut::Piece(const StandInPiece& piece) {
     Keep(at, piece.length);
   }
   return at + piece.length;
+}
+
+// Once the result written is long, it is handed on up to just before a delimiter that the
+// next stage splits the line at: the parts become the same lines as the whole result would,
+// and the room is written over from its start again, so that it stays in the cache rather
+// than growing into fresh memory as long as the line. The delimiters it leaves whole ("<%="
+// and "<%@") keep what follows them on their line, so no part ends there.
+void EvenOut::HandOverBefore(const StandInPiece& piece) {
+  if (written_ == nullptr || piece.stand_in != '%' ||
+      static_cast<std::size_t>(written_ - room_.get()) < kPartSize) {
+    return;
+  }
+  const std::size_t at = piece.at - line_.data();
+  const bool opening = at > 0 && line_[at - 1] == '<';
+  const char next = at + 1 < line_.size() ? line_[at + 1] : '\0';
+  if (opening && (next == '=' || next == '@')) return;
+  char* const cut = written_ - (opening ? 1 : 0);  // an opening's "<" is written already
+  next_.Line(std::string_view(room_.get(), static_cast<std::size_t>(cut - room_.get())));
+  const std::size_t kept = static_cast<std::size_t>(written_ - cut);
+  std::memmove(room_.get(), cut, kept);
+  written_ = room_.get() + kept;
 }
 
 // Acts on the byte the search stopped at; returns where the search goes on.

@@ -43,6 +43,7 @@ class EvenOut : public LineSink {
   void PiecesOnly();
   void Search();
   std::size_t Piece(const StandInPiece& piece);
+  void HandOverBefore(const StandInPiece& piece);
   std::size_t Act(std::size_t at);
   std::size_t CollapseBlanks(std::size_t at);
   std::size_t CollapseMarks(std::size_t at);

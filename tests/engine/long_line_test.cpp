@@ -1,7 +1,5 @@
-// Script lines far longer than any other test's, against short likenesses: a line that repeats
-// its pieces many times holds the same entries, begins and ends as one that repeats them a
-// few times, so it must be indented the same and keep its text. The long ones are read in
-// windows, the short ones whole; the oracle is too slow for lines of this length.
+// Lines far longer than any other test's, against short likenesses, as the oracle is too slow
+// for lines of this length.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,8 +23,11 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-// Pieces whose white space is even already, so that each line's result holds its code as it
-// came; a literal longer than a window, and an unpaired quote, stand in the middle.
+// A script line that repeats its pieces many times holds the same entries, begins and ends as
+// one that repeats them a few times, so it must be indented the same and keep its text; the
+// long one is read in windows, the short one whole. Pieces whose white space is even already, so
+// that each line's result holds its code as it came; a literal longer than a window, and an
+// unpaired quote, stand in the middle.
 TEST(LongScriptLines, IndentedAsTheirShortLikenesses) {
   const std::string fillers[] = {"Next x ", "\"a b\" If ", "<(a)> Else ", "x(1) "};
   const std::string middles[] = {"", "\"" + std::string(70000, 'q') + "\" ", "a \" b "};
@@ -49,6 +50,24 @@ TEST(LongScriptLines, IndentedAsTheirShortLikenesses) {
             << Describe(settings) << "\nline " << CLiteral(start + short_code + rest);
       }
     }
+  }
+}
+
+// Page lines of megabytes whose white space changes, so that their result is handed on in
+// parts: each repeats a piece that leaves HTML and script as it found them, so the whole
+// line's result is the piece's result as many times, whichever delimiters a part ends before.
+TEST(LongPageLines, SplitAsManyCopiesOfTheirPieceAre) {
+  const std::string pieces[] = {
+      "<p>a  b</p><% x  =  1 %>",
+      "<td class=\"<%= c %>\">\t%</td><%  If a Then %>y<% End If %>",
+      "<%= v %>  <%@ x %><% a  b %>",
+      "<b>z  </b>\t<%  Dim  a  %>%<i> w </i><%b%>",
+  };
+  for (const std::string& piece : pieces) {
+    const std::size_t count = (1 << 20) / piece.size();
+    const std::string one = Beautify(piece, {}, {});
+    EXPECT_TRUE(Beautify(Repeated(piece, count), {}, {}) == Repeated(one, count))
+        << "piece " << CLiteral(piece);
   }
 }
 
