@@ -207,6 +207,7 @@ void PageScan::MergePieces() {
     pieces.swap(delimiters_);
     return;
   }
+  pieces.reserve(shields_found_.size() + delimiters_.size());
   std::merge(shields_found_.begin(), shields_found_.end(), delimiters_.begin(), delimiters_.end(),
              std::back_inserter(pieces),
              [](const StandInPiece& a, const StandInPiece& b) { return a.at < b.at; });
