@@ -28,7 +28,7 @@ constexpr std::string_view kEndIfAppended = " end if";
 // second call costs more than it spares.
 constexpr std::size_t kLongForm = 1024;
 // A script line this long is read in windows (see WindowedScriptLine).
-constexpr std::size_t kWindowedLine = std::size_t{1} << 18;
+constexpr std::size_t kWindowedLine = std::size_t{1} << 13;
 // "Next" after "Resume" closes no loop, and "Else" after "Case" is one more Case.
 constexpr std::string_view kResume = "\263RESUME";
 constexpr std::string_view kCase = "\263CASE";

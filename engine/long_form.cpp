@@ -12,7 +12,7 @@ namespace {
 
 // The code written into a window at a time: its form, at most twice as long, and the window
 // stay in the cache.
-constexpr std::size_t kPieceOfCode = std::size_t{1} << 16;
+constexpr std::size_t kPieceOfCode = std::size_t{1} << 12;
 
 // Room a piece's form may need in the window: two bytes a byte of code, and the blocks the
 // form writing stores whole past its end.

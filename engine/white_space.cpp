@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kUtf8Boundary = "\xC2\xB3";
 constexpr std::size_t kSlack = 16;
 // A changed line's result is handed on in parts of about this size (see HandOverBefore).
-constexpr std::size_t kPartSize = std::size_t{1} << 18;
+constexpr std::size_t kPartSize = std::size_t{1} << 13;
 
 std::string_view BoundaryMark(Encoding encoding) {
   return encoding == Encoding::Utf8 ? kUtf8Boundary : std::string_view(&kBoundary, 1);
