@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "document_maker.h"
@@ -57,6 +59,33 @@ TEST(Differential, LongScriptLinesMatchTheOracle) {
         EXPECT_FALSE(Difference(document, settings)) << "line " << CLiteral(code + end + tail);
       }
     }
+  }
+}
+
+// Lines long enough that a script line's form is read in windows and a changed line is handed
+// on in parts: script lines of keywords, literals and brackets with one-line and block Ifs,
+// and page lines where script blocks, output expressions and HTML follow one another.
+TEST(Differential, VeryLongLinesMatchTheOracle) {
+  const std::string script_pieces[] = {"a = b(1) & \"s  t\" ", "Next  x ", "<(c)> Else\t",
+                                       "Exit Property ",       "\"",       "Then "};
+  const std::string page_pieces[] = {"<td  class=\"<%= c %>\">",
+                                     "<%  If a Then  %>",
+                                     "x  %  y ",
+                                     "<% End  If %>",
+                                     "<%@ b %>",
+                                     "</td>\t<b>",
+                                     "<% Loop %>"};
+  std::mt19937 random(11);
+  for (int number = 0; number < 32; ++number) {
+    const bool script = number % 2 == 0;
+    std::string line = script ? (number % 4 ? "If " : "Do While ") : "<p>";
+    while (line.size() < 20000) {
+      line += script ? script_pieces[random() % std::size(script_pieces)]
+                     : page_pieces[random() % std::size(page_pieces)];
+    }
+    const std::string document = line + (number % 3 ? " ' note" : "") + "\r\nx\r\nEnd If\r\n";
+    const BeautifySettings settings = SettingsNumber(number % kSettingsCount);
+    EXPECT_FALSE(Difference(document, settings)) << "line " << CLiteral(line.substr(0, 200));
   }
 }
 
