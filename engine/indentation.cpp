@@ -93,6 +93,13 @@ bool EndsWithContinuation(std::string_view code) {
          (code[code.size() - 2] == ' ' || code[code.size() - 2] == '\t');
 }
 
+// "If" begins the code, which neither holds "End If" nor ends with "Then" or a continuation.
+inline bool IsOneLineIf(std::string_view signature, bool holds_end_if,
+                        std::string_view code_signature, std::string_view code) {
+  return signature.starts_with(kIf) && !holds_end_if && !EndsWithThen(code_signature) &&
+         !EndsWithContinuation(code);
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -177,15 +184,45 @@ void IndentationPass::Line(std::string_view line) {
   }
 }
 
+// The anchor of a kept script block, then the levels.
+inline std::string_view IndentationPass::Prefix() {
+  const std::string_view levels = LevelPrefix();
+  if (anchor_.empty()) return levels;
+  prefix_.assign(anchor_);
+  prefix_ += levels;
+  return prefix_;
+}
+
+void IndentationPass::Emit(std::string_view line) {
+  next_.Line(Prefix(), line);
+}
+
+void IndentationPass::Emit(std::string_view line, std::string_view appended) {
+  next_.Line(Prefix(), line, appended);
+}
+
+inline void IndentationPass::MoveAndEmit(std::string_view line, std::string_view closing,
+                                         std::string_view signature, std::uint64_t held) {
+  const Moves moves = MovesOf(signature, options_.doscript ? held : 0);
+  script_level_ -= moves.closes;
+  if (closing.empty()) {
+    Emit(line);
+  } else {
+    Emit(line, closing);
+  }
+  script_level_ = std::max(script_level_ + moves.opens, 0);
+}
+
 // The one-line If test looks at the code before any comment, and " end if" goes there. A
 // comment that follows the code directly ("b:REM") is kept apart from it by a blank. The
 // signature takes the blanks between code and comment in too; the Then test looks past them.
 void IndentationPass::ScriptLine(std::string_view line) {
-  if (line.size() >= kWindowedLine && WindowedScriptLine(line)) return;
-  IndentScriptLine(line, ReadScriptLine(line, signature_buffer_));
-}
-
-void IndentationPass::IndentScriptLine(std::string_view line, const ScriptLineForm& form) {
+  ScriptLineForm form;
+  if (line.size() < kWindowedLine) {
+    form = ReadScriptLine(line, signature_buffer_);
+  } else if (WindowedScriptLine(line, form)) {
+    return;
+  }
   const std::size_t comment = form.comment;
   const std::size_t code_end = CodeEnd(line, comment);
   std::string_view code = line.substr(0, code_end);
@@ -201,7 +238,7 @@ void IndentationPass::IndentScriptLine(std::string_view line, const ScriptLineFo
   const std::uint64_t held_in_form = tail ? script_.Find(signature.substr(0, form_size)) : 0;
   std::uint64_t held = held_in_form | (tail ? script_.Find(signature.substr(tail))
                                             : script_.Find(signature, form.marks));
-  const bool one_line_if = IsOneLineIf(signature, held, code_signature, code);
+  const bool one_line_if = IsOneLineIf(signature, Bit(held, end_if_bit_), code_signature, code);
   std::string_view closing;
   if (one_line_if) {
     const std::string_view before_comment = CloseOneLineIf(line, code_end, comment);
@@ -231,12 +268,16 @@ void IndentationPass::IndentScriptLine(std::string_view line, const ScriptLineFo
 
 // A long line's signature is never written whole: its code's form is matched window by
 // window, and only its first bytes and its end are kept, which is all the tests below read.
-// False, with nothing done, for a line that needs its whole signature after all: one whose
-// statements are split, or whose "Next" or "Else" is to be told apart from "Resume Next" or
-// "Case Else"; and one whose form is short enough to be written whole anyway.
-bool IndentationPass::WindowedScriptLine(std::string_view line) {
+// False, with nothing done but the line read into form, for a line that needs its whole
+// signature after all: one whose statements are split, or whose "Next" or "Else" is to be told
+// apart from "Resume Next" or "Case Else"; and one whose form is short enough to be written
+// whole anyway.
+bool IndentationPass::WindowedScriptLine(std::string_view line, ScriptLineForm& form) {
   const std::size_t comment = CommentStart(line);
-  if (std::memchr(line.data(), ':', comment) != nullptr) return false;
+  if (std::memchr(line.data(), ':', comment) != nullptr) {
+    form = ReadScriptLine(line, signature_buffer_);
+    return false;
+  }
   const std::size_t code_end = CodeEnd(line, comment);
   const std::size_t longest = script_.LongestEntry();
   const std::size_t keep = std::max(longest, LongFormReader::kHeadBytes);
@@ -248,8 +289,8 @@ bool IndentationPass::WindowedScriptLine(std::string_view line) {
     std::memcpy(out, ends.end.data(), ends.size);
     const std::string_view signature = ClosedSignature(
         out, WriteForm(line.substr(code_end, comment - code_end), true, out + ends.size));
-    IndentScriptLine(line, {comment, signature, MarksOf(signature), false});
-    return true;
+    form = {comment, signature, MarksOf(signature), false};
+    return false;
   }
   // The signature's end: the form's last bytes, the blanks before the comment, the closing
   // mark; matched from where an entry that the form's windows could not hold whole begins.
@@ -261,7 +302,7 @@ bool IndentationPass::WindowedScriptLine(std::string_view line) {
   const std::size_t from = keep + 1 - longest;
   std::uint64_t held = ends.held | script_.Find(end_signature.substr(from));
   const bool one_line_if =
-      IsOneLineIf(ends.head, held, code_signature_end, line.substr(0, code_end));
+      IsOneLineIf(ends.head, Bit(held, end_if_bit_), code_signature_end, line.substr(0, code_end));
   std::string_view closing;
   std::string_view signature_end = end_signature;
   if (one_line_if) {
@@ -270,15 +311,12 @@ bool IndentationPass::WindowedScriptLine(std::string_view line) {
     signature_end = ExtendedSignature(code_signature_end, before_comment, signature_buffer_);
     held = ends.held | script_.Find(signature_end.substr(from));
   }
-  if (NeedsWholeSignature(options_.doscript ? held : 0)) return false;
+  if (NeedsWholeSignature(options_.doscript ? held : 0)) {
+    form = ReadScriptLine(line, signature_buffer_);
+    return false;
+  }
   MoveAndEmit(one_line_if ? line.substr(0, code_end) : line, closing, ends.head, held);
   return true;
-}
-
-bool IndentationPass::IsOneLineIf(std::string_view signature, std::uint64_t held,
-                                  std::string_view code_signature, std::string_view code) const {
-  return signature.starts_with(kIf) && !Bit(held, end_if_bit_) && !EndsWithThen(code_signature) &&
-         !EndsWithContinuation(code);
 }
 
 // What closes a one-line If, and the rest of the line after it, goes into closing_, after the
@@ -301,14 +339,6 @@ std::string_view IndentationPass::CloseOneLineIf(std::string_view line, std::siz
 bool IndentationPass::NeedsWholeSignature(std::uint64_t held) const {
   return ((held & nexts_) != 0 && Bit(held, resume_next_bit_)) ||
          ((held & elses_) != 0 && Bit(held, case_else_bit_));
-}
-
-void IndentationPass::MoveAndEmit(std::string_view line, std::string_view closing,
-                                  std::string_view signature, std::uint64_t held) {
-  const Moves moves = MovesOf(signature, options_.doscript ? held : 0);
-  script_level_ -= moves.closes;
-  Emit(line, closing);
-  script_level_ = std::max(script_level_ + moves.opens, 0);
 }
 
 // The pieces of code between the ":" that stand outside string literals, trimmed, empty ones
@@ -447,20 +477,6 @@ void IndentationPass::BlocksLine(std::string_view line) {
 }
 
 // The kept indentation, if any, then the prefix of the levels.
-void IndentationPass::Emit(std::string_view line, std::string_view appended) {
-  std::string_view prefix = LevelPrefix();
-  if (!anchor_.empty()) {
-    prefix_.assign(anchor_);
-    prefix_ += prefix;
-    prefix = prefix_;
-  }
-  if (appended.empty()) {
-    next_.Line(prefix, line);
-  } else {
-    next_.Line(prefix, line, appended);
-  }
-}
-
 // The HTML half, then the script half; each half is at most one unit string long.
 std::string_view IndentationPass::LevelPrefix() const {
   const std::size_t most = UnitLength(options_.unit);

@@ -48,10 +48,7 @@ class IndentationPass : public LineSink {
   };
 
   void ScriptLine(std::string_view line);
-  void IndentScriptLine(std::string_view line, const ScriptLineForm& form);
-  bool WindowedScriptLine(std::string_view line);
-  bool IsOneLineIf(std::string_view signature, std::uint64_t held, std::string_view code_signature,
-                   std::string_view code) const;
+  bool WindowedScriptLine(std::string_view line, ScriptLineForm& form);
   std::string_view CloseOneLineIf(std::string_view line, std::size_t code_end, std::size_t comment);
   bool NeedsWholeSignature(std::uint64_t held) const;
   // Moves the level by what the line closes and opens, and writes it between the two.
@@ -66,7 +63,9 @@ class IndentationPass : public LineSink {
   std::uint64_t Counted(std::string_view signature, std::uint64_t held) const;
   std::uint64_t Openings(std::uint64_t held) const;
   // The line with its prefix; what is appended goes after it, as part of the same line.
-  void Emit(std::string_view line, std::string_view appended = {});
+  void Emit(std::string_view line);
+  void Emit(std::string_view line, std::string_view appended);
+  std::string_view Prefix();
   std::string_view LevelPrefix() const;
 
   IndentOptions options_;

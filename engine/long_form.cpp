@@ -18,6 +18,15 @@ constexpr std::size_t kPieceOfCode = std::size_t{1} << 12;
 // form writing stores whole past its end.
 constexpr std::size_t kPieceRoom = 2 * kPieceOfCode + 64;
 
+// Most long code holds few quotes or none: the library's search passes over a stretch without
+// one faster than counting goes through it byte by byte.
+std::size_t QuotesIn(std::string_view code) {
+  const void* const first = std::memchr(code.data(), '"', code.size());
+  if (first == nullptr) return 0;
+  const auto from = static_cast<const char*>(first);
+  return static_cast<std::size_t>(std::count(from, code.data() + code.size(), '"'));
+}
+
 }  // namespace
 
 void LongFormReader::Grow(std::size_t keep) {
@@ -48,9 +57,7 @@ void LongFormReader::WriteSegment(std::string_view segment, const KeywordMatcher
     // A window holds the bytes kept from the one before it and the form of one piece.
     if (filled_ > keep) Flush(matcher, keep);
     std::size_t end = std::min(at + kPieceOfCode, segment.size());
-    const auto quotes = std::count(segment.begin() + static_cast<std::ptrdiff_t>(at),
-                                   segment.begin() + static_cast<std::ptrdiff_t>(end), '"');
-    if (quotes % 2 != 0) end = segment.find('"', end) + 1;
+    if (QuotesIn(segment.substr(at, end - at)) % 2 != 0) end = segment.find('"', end) + 1;
     char* const start = window_.get() + filled_;
     const std::size_t written =
         static_cast<std::size_t>(WriteForm(segment.substr(at, end - at), true, start) - start);
@@ -69,8 +76,7 @@ LongFormEnds LongFormReader::Read(std::string_view code, const KeywordMatcher& m
   filled_ = total_ = 1;
   held_ = 0;
   head_size_ = 0;
-  const auto quotes = std::count(code.begin(), code.end(), '"');
-  if (quotes % 2 == 0) {
+  if (QuotesIn(code) % 2 == 0) {
     WriteSegment(code, matcher, keep);
   } else {
     const std::size_t unpaired = code.rfind('"');

@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::string_view kUtf8Boundary = "\xC2\xB3";
 constexpr std::size_t kSlack = 16;
-// A changed line's result is handed on in parts of about this size (see HandOverBefore).
-constexpr std::size_t kPartSize = std::size_t{1} << 13;
 
 std::string_view BoundaryMark(Encoding encoding) {
   return encoding == Encoding::Utf8 ? kUtf8Boundary : std::string_view(&kBoundary, 1);
@@ -103,11 +101,7 @@ std::size_t EvenOut::Piece(const StandInPiece& piece) {
 // and the room is written over from its start again, so that it stays in the cache rather
 // than growing into fresh memory as long as the line. The delimiters it leaves whole ("<%="
 // and "<%@") keep what follows them on their line, so no part ends there.
-void EvenOut::HandOverBefore(const StandInPiece& piece) {
-  if (written_ == nullptr || piece.stand_in != '%' ||
-      static_cast<std::size_t>(written_ - room_.get()) < kPartSize) {
-    return;
-  }
+void EvenOut::HandOver(const StandInPiece& piece) {
   const std::size_t at = piece.at - line_.data();
   const bool opening = at > 0 && line_[at - 1] == '<';
   const char next = at + 1 < line_.size() ? line_[at + 1] : '\0';

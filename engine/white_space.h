@@ -43,7 +43,15 @@ class EvenOut : public LineSink {
   void PiecesOnly();
   void Search();
   std::size_t Piece(const StandInPiece& piece);
-  void HandOverBefore(const StandInPiece& piece);
+  // A changed line's result is handed on in parts of about this size (see HandOver).
+  static constexpr std::size_t kPartSize = std::size_t{1} << 13;
+  void HandOverBefore(const StandInPiece& piece) {
+    if (written_ != nullptr && piece.stand_in == '%' &&
+        static_cast<std::size_t>(written_ - room_.get()) >= kPartSize) {
+      HandOver(piece);
+    }
+  }
+  void HandOver(const StandInPiece& piece);
   std::size_t Act(std::size_t at);
   std::size_t CollapseBlanks(std::size_t at);
   std::size_t CollapseMarks(std::size_t at);
