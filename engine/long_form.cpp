@@ -49,22 +49,35 @@ void LongFormReader::Flush(const KeywordMatcher& matcher, std::size_t keep) {
   filled_ = keep;
 }
 
-// A segment holds only paired quotes: each piece is cut after a literal's closing quote, never
-// inside it, so that the piece's form is the form of those bytes in the whole code.
-void LongFormReader::WriteSegment(std::string_view segment, const KeywordMatcher& matcher,
-                                  std::size_t keep) {
+// Each piece is cut after a literal's closing quote, never inside it, so that the piece's form
+// is the form of those bytes in the whole code. A literal that no quote closes begins at the
+// segment's last quote: the segment is written up to it, and where it stands is returned;
+// std::string_view::npos when every quote is paired.
+std::size_t LongFormReader::WriteSegment(std::string_view segment, const KeywordMatcher& matcher,
+                                         std::size_t keep) {
+  std::size_t unpaired = std::string_view::npos;
   for (std::size_t at = 0; at < segment.size();) {
     // A window holds the bytes kept from the one before it and the form of one piece.
     if (filled_ > keep) Flush(matcher, keep);
     std::size_t end = std::min(at + kPieceOfCode, segment.size());
-    if (QuotesIn(segment.substr(at, end - at)) % 2 != 0) end = segment.find('"', end) + 1;
+    if (QuotesIn(segment.substr(at, end - at)) % 2 != 0) {
+      const std::size_t close = segment.find('"', end);
+      if (close == std::string_view::npos) {
+        unpaired = segment.rfind('"', end - 1);
+        end = unpaired;
+      } else {
+        end = close + 1;
+      }
+    }
     char* const start = window_.get() + filled_;
     const std::size_t written =
         static_cast<std::size_t>(WriteForm(segment.substr(at, end - at), true, start) - start);
     filled_ += written;
     total_ += written;
+    if (end == unpaired) return unpaired;
     at = end;
   }
+  return unpaired;
 }
 
 // An unpaired quote is the code's last quote: the form writing drops it and writes the form
@@ -76,11 +89,8 @@ LongFormEnds LongFormReader::Read(std::string_view code, const KeywordMatcher& m
   filled_ = total_ = 1;
   held_ = 0;
   head_size_ = 0;
-  if (QuotesIn(code) % 2 == 0) {
-    WriteSegment(code, matcher, keep);
-  } else {
-    const std::size_t unpaired = code.rfind('"');
-    WriteSegment(code.substr(0, unpaired), matcher, keep);
+  if (const std::size_t unpaired = WriteSegment(code, matcher, keep);
+      unpaired != std::string_view::npos) {
     WriteSegment(code.substr(0, unpaired), matcher, keep);
     WriteSegment(code.substr(unpaired + 1), matcher, keep);
   }

@@ -34,7 +34,8 @@ class LongFormReader {
 
  private:
   void Grow(std::size_t keep);
-  void WriteSegment(std::string_view segment, const KeywordMatcher& matcher, std::size_t keep);
+  std::size_t WriteSegment(std::string_view segment, const KeywordMatcher& matcher,
+                           std::size_t keep);
   void Flush(const KeywordMatcher& matcher, std::size_t keep);
 
   std::unique_ptr<char[]> window_;
