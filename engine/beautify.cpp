@@ -63,7 +63,6 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   ShieldPlanner shields(text);
   const bool script_throughout = IsScriptThroughout(settings.kind, shields);
 
-  result.clear();
   result.reserve(sink ? kPieceSize + kPieceSize / 4 : text.size() + text.size() / 8 + 64);
   std::vector<bool> shield_kinds;
   LinePieces pieces;

@@ -1,7 +1,8 @@
 // Restoring: "endif" becomes "end if" outside string literals (quotes counted from the start
 // of each line), and every stand-in gives back the text it stood for. Writes the result text:
 // the result grows in large steps and each line is written through a pointer, so its size is
-// right only once the run is finished (see Finish).
+// right only once the run is finished (see Finish). The result's old bytes are room to write
+// over: a caller that keeps its string from run to run has it cleared only where it grows.
 #pragma once
 
 #include <functional>
@@ -22,18 +23,14 @@ class Restoring : public IndentedLineSink {
   // shield_kinds grows while the run goes on, true for a closing bracket; a shield's kind is
   // known before its line arrives here.
   Restoring(const std::vector<bool>& shield_kinds, std::string& out)
-      : shield_kinds_(shield_kinds), out_(out), written_(out.size()) {}
+      : shield_kinds_(shield_kinds), out_(out) {}
 
   // Hands out to sink and empties it whenever a finished line makes it hold piece_size bytes
   // or more: a long line then grows no result beyond itself, and the result's memory stays
   // warm from piece to piece.
   Restoring(const std::vector<bool>& shield_kinds, std::string& out, const PieceSink& sink,
             std::size_t piece_size)
-      : shield_kinds_(shield_kinds),
-        out_(out),
-        written_(out.size()),
-        sink_(&sink),
-        piece_size_(piece_size) {}
+      : shield_kinds_(shield_kinds), out_(out), sink_(&sink), piece_size_(piece_size) {}
 
   void Line(std::string_view prefix, std::string_view line) override;
   void Line(std::string_view prefix, std::string_view head, std::string_view tail) override;
@@ -86,7 +83,7 @@ class Restoring : public IndentedLineSink {
   bool quoted_ = false;  // at quotes_counted_ in the line being written
   std::size_t quotes_counted_ = 0;
   std::string& out_;
-  std::size_t written_;  // the bytes of out_ that hold the result; the rest is room
+  std::size_t written_ = 0;  // the bytes of out_ that hold the result; the rest is room
   const PieceSink* sink_ = nullptr;
   // Without a sink the result is never handed on.
   std::size_t piece_size_ = std::numeric_limits<std::size_t>::max();

@@ -92,8 +92,10 @@ ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buff
   char copy[kShortLine + 16] = {};
   std::memcpy(copy, line.data(), line.size());
   ShortLineBits bits;
-  __m128i forms[2];
-  for (int half = 0; half < 2; ++half) {
+  __m128i forms[2] = {};
+  // A line of sixteen bytes or fewer is in the first block; the second would add nothing.
+  const int halves = line.size() <= 16 ? 1 : 2;
+  for (int half = 0; half < halves; ++half) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(copy + 16 * half));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(copy + 16 * half + 1));
     // With the bit 0x20 set, R and r give r, and E and e give e.

@@ -589,6 +589,20 @@ TEST(BeautifyPieces, ASinkThatThrowsStopsTheRun) {
   EXPECT_EQ(calls, 1);
 }
 
+// A caller keeps its result string from run to run; what an earlier run left in it, longer or
+// shorter than the new result, must not show through.
+TEST(BeautifyKeptResult, EarlierResultsLeaveNoTrace) {
+  std::string long_page;
+  while (long_page.size() < 300'000) long_page += "<%\nIf a Then\nb = \"c\"\nEnd If\n%>\n";
+  const std::string short_page = "<% x %>\n<p> y </p>";
+  const std::string* const pages[] = {&long_page, &short_page, &long_page, &long_page};
+  std::string kept;
+  for (const std::string* page : pages) {
+    Beautify(*page, {}, {}, kept);
+    EXPECT_EQ(kept, Beautify(*page, {}));
+  }
+}
+
 TEST(BeautifySettingsCheck, IndentWidthOutsideItsRangeIsRefused) {
   for (const IndentStyle style :
        {IndentStyle{IndentUnit::Blank, 0}, IndentStyle{IndentUnit::Blank, 9},
