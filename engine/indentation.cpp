@@ -217,12 +217,17 @@ inline void IndentationPass::MoveAndEmit(std::string_view line, std::string_view
 // comment that follows the code directly ("b:REM") is kept apart from it by a blank. The
 // signature takes the blanks between code and comment in too; the Then test looks past them.
 void IndentationPass::ScriptLine(std::string_view line) {
-  ScriptLineForm form;
   if (line.size() < kWindowedLine) {
-    form = ReadScriptLine(line, signature_buffer_);
-  } else if (WindowedScriptLine(line, form)) {
+    // The form is read where it was written: a copy of it, read back at once in blocks, would
+    // wait for its own writing.
+    ScriptLineOfForm(line, ReadScriptLine(line, signature_buffer_));
     return;
   }
+  ScriptLineForm form;
+  if (!WindowedScriptLine(line, form)) ScriptLineOfForm(line, form);
+}
+
+inline void IndentationPass::ScriptLineOfForm(std::string_view line, const ScriptLineForm& form) {
   const std::size_t comment = form.comment;
   const std::size_t code_end = CodeEnd(line, comment);
   std::string_view code = line.substr(0, code_end);

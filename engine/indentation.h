@@ -48,6 +48,7 @@ class IndentationPass : public LineSink {
   };
 
   void ScriptLine(std::string_view line);
+  void ScriptLineOfForm(std::string_view line, const ScriptLineForm& form);
   bool WindowedScriptLine(std::string_view line, ScriptLineForm& form);
   std::string_view CloseOneLineIf(std::string_view line, std::size_t code_end, std::size_t comment);
   bool NeedsWholeSignature(std::uint64_t held) const;

@@ -84,20 +84,90 @@ ScriptLineForm ReadFewBytes(std::string_view line, SignatureBuffer& buffer) {
           colon};
 }
 
+// Up to eight bytes from `at` as one number, the first lowest, the rest zero. Read by loads
+// that stay within the bytes.
+std::uint64_t LoadUpTo8(const char* at, std::size_t count) {
+  if (count >= 4) {
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + count - 4, 4);
+    // The last four bytes, moved down to stand right after the first four.
+    return low | ((std::uint64_t{high} >> (8 * (8 - count))) << 32);
+  }
+  std::uint64_t bytes = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    bytes |= std::uint64_t{static_cast<unsigned char>(at[k])} << (8 * k);
+  }
+  return bytes;
+}
+
+// Up to sixteen bytes from `at`, the rest of the block zero.
+__m128i LoadUpTo16(const char* at, std::size_t count) {
+  if (count >= 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  if (count <= 8) return _mm_set_epi64x(0, static_cast<long long>(LoadUpTo8(at, count)));
+  std::uint64_t low;
+  std::uint64_t high;
+  std::memcpy(&low, at, 8);
+  std::memcpy(&high, at + count - 8, 8);
+  high >>= 8 * (16 - count);
+  return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+}
+
+// A short line as two blocks padded with zero, and the same moved on by one byte (for the
+// byte after each). Put together in registers: a block read back from a copy just written
+// waits until the copy has left the store buffer, which costs more than the rest of the line.
+struct LineBlocks {
+  __m128i bytes[2];
+  __m128i next[2];
+};
+
+LineBlocks LineBlocksOf(std::string_view line) {
+  const __m128i first = LoadUpTo16(line.data(), line.size());
+  const __m128i second =
+      line.size() > 16 ? LoadUpTo16(line.data() + 16, line.size() - 16) : _mm_setzero_si128();
+  return {{first, second},
+          {_mm_or_si128(_mm_srli_si128(first, 1), _mm_slli_si128(second, 15)),
+           _mm_srli_si128(second, 1)}};
+}
+
+// A plain signature is written in whole blocks from its start: the first mark, the form of
+// the code, the closing mark, then zeros. A block is read back soonest from a single write.
+constexpr std::size_t kSignatureBlocks = 4;
+
+// Writes the signature of the first `length` bytes of the plain forms at out.
+void WritePlainSignature(char* out, const __m128i (&forms)[2], std::size_t length) {
+  const __m128i mark = _mm_set1_epi8(kBoundary);
+  const __m128i blocks[kSignatureBlocks] = {
+      _mm_slli_si128(forms[0], 1),
+      _mm_or_si128(_mm_srli_si128(forms[0], 15), _mm_slli_si128(forms[1], 1)),
+      _mm_srli_si128(forms[1], 15), _mm_setzero_si128()};
+  const auto closing = static_cast<char>(length + 1);
+  for (std::size_t k = 0; k < kSignatureBlocks; ++k) {
+    const __m128i places =
+        _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                     _mm_set1_epi8(static_cast<char>(16 * k)));
+    const __m128i kept = _mm_cmplt_epi8(places, _mm_set1_epi8(closing));
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(places, _mm_set1_epi8(closing)),
+                                       _mm_cmpeq_epi8(places, _mm_setzero_si128()));
+    const __m128i block = _mm_or_si128(_mm_and_si128(kept, blocks[k]), _mm_and_si128(marks, mark));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k), block);
+  }
+}
+
 }  // namespace
 
 ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buffer) {
   if (line.size() < kFewestInBlocks) return ReadFewBytes(line, buffer);
   if (line.size() > kShortLine) return ReadScriptLineInParts(line, buffer);
-  char copy[kShortLine + 16] = {};
-  std::memcpy(copy, line.data(), line.size());
+  const LineBlocks blocks = LineBlocksOf(line);
   ShortLineBits bits;
   __m128i forms[2] = {};
   // A line of sixteen bytes or fewer is in the first block; the second would add nothing.
   const int halves = line.size() <= 16 ? 1 : 2;
   for (int half = 0; half < halves; ++half) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(copy + 16 * half));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(copy + 16 * half + 1));
+    const __m128i bytes = blocks.bytes[half];
+    const __m128i next = blocks.next[half];
     // With the bit 0x20 set, R and r give r, and E and e give e.
     const __m128i case_bit = _mm_set1_epi8(0x20);
     const __m128i rem =
@@ -138,12 +208,9 @@ ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buff
     const std::string_view signature = CodeSignature(line.substr(0, comment), buffer);
     return {comment, signature, MarksOf(signature), colon};
   }
-  char* const out = buffer.Room(kShortLine + 2 + 2 * kSignaturePadding);
-  out[0] = kBoundary;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), forms[0]);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 17), forms[1]);
-  return {comment, ClosedSignature(out, out + 1 + comment), PlainMarks(bits.blanks, comment),
-          colon};
+  char* const out = buffer.Room(kSignatureBlocks * 16);
+  WritePlainSignature(out, forms, comment);
+  return {comment, std::string_view(out, comment + 2), PlainMarks(bits.blanks, comment), colon};
 }
 #endif
 

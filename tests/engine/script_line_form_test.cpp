@@ -24,9 +24,12 @@ void ExpectSameForm(std::string_view line,
   ASSERT_EQ(form.comment, expected.comment) << CLiteral(line);
   ASSERT_EQ(form.signature, expected.signature) << CLiteral(line);
   ASSERT_EQ(form.holds_colon, expected.holds_colon) << CLiteral(line);
+  // The matchers read past a signature's end: zeros must follow it.
+  const std::string_view padding(form.signature.data() + form.signature.size(), kSignaturePadding);
+  ASSERT_EQ(padding, std::string(kSignaturePadding, '\0')) << CLiteral(line);
   if (expected.signature.size() <= kMarkBitsLongest) {
-    ASSERT_EQ(expected.marks, MarkBitsScalar(expected.signature.data(), expected.signature.size(),
-                                             kBoundary))
+    ASSERT_EQ(expected.marks,
+              MarkBitsScalar(expected.signature.data(), expected.signature.size(), kBoundary))
         << CLiteral(line);
     ASSERT_EQ(form.marks, expected.marks) << CLiteral(line);
   }
