@@ -76,6 +76,7 @@ class LineScan {
 
  private:
   void Load(std::size_t stretch);
+  void LoadPadded(std::size_t stretch);
   void StartAt(std::size_t at);
 
   std::string_view text_;
@@ -105,6 +106,17 @@ inline bool LineScan::Next(std::string_view& line, bool& holds_percent) {
   const bool cr_lf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
   StartAt(end + 1 + cr_lf);
   return true;
+}
+
+// Inline, so that the masks stay where they are made: read back from memory in one block
+// right after two separate writes, they would wait for the writes to reach the cache.
+inline void LineScan::Load(std::size_t stretch) {
+  if (stretch + kLineStretch > text_.size()) {
+    LoadPadded(stretch);
+    return;
+  }
+  stretch_ = stretch;
+  masks_ = LineMasksOf(text_.data() + stretch);
 }
 
 // The next line starts at `at`, at most one stretch ahead of the masks.
