@@ -43,7 +43,7 @@ std::vector<std::string> RandomTexts() {
   std::mt19937 random(5);
   std::vector<std::string> texts = {
       "", "\r\n", "x", "%", "\n\n\r\r\n", std::string(200, 'x'), std::string(130, 'x') + "%\r"};
-  for (const std::string alphabet : {std::string("ab\r\n%"), std::string(60, 'x') + "\r\n%"}) {
+  for (const std::string& alphabet : {std::string("ab\r\n%"), std::string(60, 'x') + "\r\n%"}) {
     for (int round = 0; round < 300; ++round) {
       std::string text(random() % 300, ' ');
       for (char& c : text) c = alphabet[random() % alphabet.size()];
