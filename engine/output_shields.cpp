@@ -1,31 +1,49 @@
 #include "output_shields.h"
 
+#include <bit>
+
 #include "delimiter_bits.h"
 
 namespace quellin {
 
-// Backward: at each "<%=" the count of free "%>" after it decides. The decisions are
-// gathered sixty-four to a word before the word is stored.
+// Backward, a block at a time: at each "<%=" the count of free "%>" after it decides. The
+// decisions are gathered sixty-four to a word before the word is stored. A block without "%"
+// hands over to the library's search for the last "%" before it, so sparse text is skipped.
 ShieldPlanner::ShieldPlanner(std::string_view text) {
   std::size_t free_closings = 0;
+  std::size_t openings = 0;
+  bool holds_opening = false;
   std::uint64_t word = 0;
-  for (std::size_t at = LastDelimiterPercent(text, text.size()); at < text.size();
-       at = LastDelimiterPercent(text, at)) {
-    const bool opening = at > 0 && text[at - 1] == '<';
-    const char after = at + 1 < text.size() ? text[at + 1] : '\0';
-    holds_opening_ |= opening;
-    if (after == '>') {
-      ++free_closings;
-    } else if (opening && after == '=') {
-      word |= std::uint64_t{free_closings > 0} << (openings_left_ % 64);
-      if (free_closings > 0) --free_closings;
-      if (++openings_left_ % 64 == 0) {
-        shielded_.push_back(word);
-        word = 0;
+  for (std::size_t end = text.size(); end > 0;) {
+    const std::size_t block = end > kDelimiterBlock ? end - kDelimiterBlock : 0;
+    const DelimiterBits bits = DelimiterBitsAt(text, block);
+    // A block at the text's start may reach past the bytes not yet looked at.
+    const std::uint32_t before_end = (std::uint32_t{1} << (end - block)) - 1;
+    holds_opening |= (bits.openings & before_end) != 0;
+    for (std::uint32_t found = (bits.openings | bits.closings) & before_end; found != 0;) {
+      const std::uint32_t bit = std::uint32_t{1} << (std::bit_width(found) - 1);
+      found ^= bit;
+      if (bits.closings & bit) {
+        ++free_closings;
+      } else if (bits.equals & bit) {
+        word |= std::uint64_t{free_closings > 0} << (openings % 64);
+        if (free_closings > 0) --free_closings;
+        if (++openings % 64 == 0) {
+          shielded_.push_back(word);
+          word = 0;
+        }
       }
     }
+    if ((bits.percents & before_end) != 0) {
+      end = block;
+    } else {
+      const std::size_t last = LastPercent(text, block);
+      end = last == text.size() ? 0 : last + 1;
+    }
   }
-  if (openings_left_ % 64 != 0) shielded_.push_back(word);
+  if (openings % 64 != 0) shielded_.push_back(word);
+  openings_left_ = openings;
+  holds_opening_ = holds_opening;
 }
 
 }  // namespace quellin
