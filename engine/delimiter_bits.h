@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "byte_scan.h"
+#include "short_block.h"
 
 namespace quellin {
 
@@ -49,9 +50,8 @@ inline DelimiterBits DelimiterBitsScalar(std::string_view text, std::size_t at) 
 }
 
 #if defined(__SSE2__)
-// The sixteen bytes at `at`, and the bytes just before and after them.
-inline DelimiterBits DelimiterBitsOfBlock(const char* at, char before, char after) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+// Sixteen bytes, and the bytes just before and after them.
+inline DelimiterBits DelimiterBitsOfBlock(__m128i bytes, char before, char after) {
   const auto mask = [bytes](char c) {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
   };
@@ -65,6 +65,10 @@ inline DelimiterBits DelimiterBitsOfBlock(const char* at, char before, char afte
   return bits;
 }
 
+inline __m128i BlockAt(const char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
 inline DelimiterBits ShiftedDown(DelimiterBits bits, std::size_t by) {
   return {bits.percents >> by, bits.openings >> by, bits.closings >> by, bits.equals >> by};
 }
@@ -75,19 +79,18 @@ inline DelimiterBits DelimiterBitsAt(std::string_view text, std::size_t at) {
 #if defined(__SSE2__)
   const char* const data = text.data();
   if (at > 0 && at + kDelimiterBlock < text.size()) {
-    return DelimiterBitsOfBlock(data + at, data[at - 1], data[at + kDelimiterBlock]);
+    return DelimiterBitsOfBlock(BlockAt(data + at), data[at - 1], data[at + kDelimiterBlock]);
   }
   if (text.size() < kDelimiterBlock) {
-    // A short text is read from a copy padded with NUL.
-    char padded[kDelimiterBlock + 1] = {};
-    std::memcpy(padded, data, text.size());
-    return ShiftedDown(DelimiterBitsOfBlock(padded, '\0', '\0'), at);
+    // A short text is read as a block padded with NUL.
+    return ShiftedDown(DelimiterBitsOfBlock(LoadUpTo16(data, text.size()), '\0', '\0'), at);
   }
   // At either end of the text the block is one that lies wholly inside it.
   const std::size_t from = at == 0 ? 0 : text.size() - kDelimiterBlock;
   const std::size_t after = from + kDelimiterBlock;
-  const DelimiterBits bits = DelimiterBitsOfBlock(data + from, from > 0 ? data[from - 1] : '\0',
-                                                  after < text.size() ? data[after] : '\0');
+  const DelimiterBits bits =
+      DelimiterBitsOfBlock(BlockAt(data + from), from > 0 ? data[from - 1] : '\0',
+                           after < text.size() ? data[after] : '\0');
   return ShiftedDown(bits, at - from);
 #else
   return DelimiterBitsScalar(text, at);

@@ -6,15 +6,27 @@
 
 namespace quellin {
 
+namespace {
+
+// Where the block before `end` ends: at `end` when a "%" stands just before it (within a run
+// of them the search would cost more than the block), else just after the last "%" before it,
+// or 0 when there is none.
+std::size_t PreviousBlockEnd(std::string_view text, std::size_t end) {
+  if (end == 0 || text[end - 1] == '%') return end;
+  const std::size_t last = LastPercent(text, end);
+  return last == text.size() ? 0 : last + 1;
+}
+
+}  // namespace
+
 // Backward, a block at a time: at each "<%=" the count of free "%>" after it decides. The
-// decisions are gathered sixty-four to a word before the word is stored. A block without "%"
-// hands over to the library's search for the last "%" before it, so sparse text is skipped.
+// decisions are gathered sixty-four to a word before the word is stored.
 ShieldPlanner::ShieldPlanner(std::string_view text) {
   std::size_t free_closings = 0;
   std::size_t openings = 0;
   bool holds_opening = false;
   std::uint64_t word = 0;
-  for (std::size_t end = text.size(); end > 0;) {
+  for (std::size_t end = PreviousBlockEnd(text, text.size()); end > 0;) {
     const std::size_t block = end > kDelimiterBlock ? end - kDelimiterBlock : 0;
     const DelimiterBits bits = DelimiterBitsAt(text, block);
     // A block at the text's start may reach past the bytes not yet looked at.
@@ -34,12 +46,7 @@ ShieldPlanner::ShieldPlanner(std::string_view text) {
         }
       }
     }
-    if ((bits.percents & before_end) != 0) {
-      end = block;
-    } else {
-      const std::size_t last = LastPercent(text, block);
-      end = last == text.size() ? 0 : last + 1;
-    }
+    end = PreviousBlockEnd(text, block);
   }
   if (openings % 64 != 0) shielded_.push_back(word);
   openings_left_ = openings;

@@ -21,12 +21,6 @@ constexpr ByteMarks<0, 1, 1> kClosings({}, {'%'}, {'>'});
 // What moves the reading of an HTML line: tag brackets, quotes and "%>".
 constexpr ByteMarks<4, 1, 1> kHtmlBytes({'<', '>', '"', '\''}, {'%'}, {'>'});
 
-// Where the next block starts: at `from` when a "%" stands there (within a run of them the
-// search would cost more than the block), else at the next "%".
-std::size_t NextBlockFrom(std::string_view line, std::size_t from) {
-  return from < line.size() && line[from] == '%' ? from : NextPercent(line, from);
-}
-
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -168,27 +162,21 @@ void PageScan::ReserveForLongLine(std::string_view line) {
 // hold a delimiter that is none of them.
 bool PageScan::FindShields(std::string_view line) {
   bool other_delimiter = false;
-  // A block at a time from the next "%" on: where delimiters stand packed, their bits are
-  // taken in turn instead of searching again for each.
-  for (std::size_t block = NextPercent(line, 0); block < line.size();
-       block = NextBlockFrom(line, block + kDelimiterBlock)) {
-    const DelimiterBits bits = DelimiterBitsAt(line, block);
-    for (std::uint32_t found = bits.openings | bits.closings; found != 0; found &= found - 1) {
-      const std::uint32_t bit = found & (0 - found);
-      const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(found));
-      const bool opening = (bits.openings & bit) != 0;
-      if (opening && (bits.equals & bit) != 0) {
-        if (shields_.TakeOpening()) {
-          shields_found_.push_back({line.data() + at - 1, 3, kShield});
-        } else {
-          other_delimiter = true;  // an output expression that closes nowhere stays as it is
-        }
-      } else if ((bits.closings & bit) != 0 && shields_.TakeClosing()) {
-        shields_found_.push_back({line.data() + at, 2, kShield, true});
-        other_delimiter |= opening;  // "<%>": the "<%" is a delimiter of its own
+  for (std::size_t at = NextDelimiterPercent(line, 0); at < line.size();
+       at = NextDelimiterPercent(line, at + 1)) {
+    const bool opening = at > 0 && line[at - 1] == '<';
+    const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+    if (opening && next == '=') {
+      if (shields_.TakeOpening()) {
+        shields_found_.push_back({line.data() + at - 1, 3, kShield});
       } else {
-        other_delimiter = true;
+        other_delimiter = true;  // an output expression that closes nowhere stays as it is
       }
+    } else if (next == '>' && shields_.TakeClosing()) {
+      shields_found_.push_back({line.data() + at, 2, kShield, true});
+      other_delimiter |= opening;  // "<%>": the "<%" is a delimiter of its own
+    } else {
+      other_delimiter = true;
     }
   }
   return other_delimiter;
