@@ -106,6 +106,7 @@ void PageScan::Line(std::string_view line, bool holds_percent) {
   }
   pieces_.pieces.clear();
   pieces_.delimiters = 0;
+  pieces_.every_delimiter_percent = false;
   const bool verbatim =
       !script_throughout_ &&
       (in_script_ || !NamesVerbatimTag(trimmed, text_end_) ? verbatim_ : Read(trimmed));
@@ -118,24 +119,28 @@ void PageScan::Line(std::string_view line, bool holds_percent) {
 
 void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) {
   shields_found_.clear();
-  ReserveForLongLine(trimmed);
+  const std::size_t room = trimmed.size() < kLongLine ? 0 : ReserveForLongLine(trimmed);
   const bool holds_delimiter = FindShields(trimmed);
+  pieces_.every_delimiter_percent = false;
   if (script_throughout_) {
     pieces_.pieces.swap(shields_found_);
     pieces_.delimiters = 0;
     next_.Line(trimmed);
     return;
   }
+  delimiters_.Start(trimmed, room != 0 && shields_found_.empty(), room);
   const bool verbatim = holds_delimiter || (!in_script_ && NamesVerbatimTag(trimmed, text_end_))
                             ? Read(trimmed)
                             : verbatim_;
   if (verbatim) {
-    delimiters_.clear();
     next_.VerbatimLine(line, in_script_);
     return;
   }
   pieces_.delimiters = delimiters_.size();
-  if (delimiters_.empty()) {
+  if (delimiters_.EveryDelimiterPercent()) {
+    pieces_.pieces.clear();
+    pieces_.every_delimiter_percent = true;
+  } else if (delimiters_.List().empty()) {
     pieces_.pieces.swap(shields_found_);
   } else {
     MergePieces();
@@ -145,17 +150,16 @@ void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) 
 
 // A long line may hold a piece at every delimiter: room for all of them at once spares
 // copying its pieces through ever larger fresh memory. Every piece but a last opening is a
-// "%>" or the opening it closes. Short lines grow the room they share.
-void PageScan::ReserveForLongLine(std::string_view line) {
-  constexpr std::size_t kLongLine = 4096;
-  if (line.size() < kLongLine) return;
+// "%>" or the opening it closes. Short lines grow the room they share. Returns the room the
+// line's delimiters may need.
+std::size_t PageScan::ReserveForLongLine(std::string_view line) {
   std::size_t closings = 0;
   for (std::size_t at = 0; at < line.size(); at += kDelimiterBlock) {
     const std::uint32_t found = DelimiterBitsAt(line, at).closings;
     if (found != 0) closings += static_cast<std::size_t>(std::popcount(found));
   }
   shields_found_.reserve(2 * closings + 1);
-  delimiters_.reserve(2 * closings + 1);
+  return 2 * closings + 1;
 }
 
 // Takes the shields of the line from the plan, in line order; returns whether the line may
@@ -194,24 +198,20 @@ std::size_t PageScan::ShieldAhead(std::string_view line, std::size_t at, bool ah
              : 0;
 }
 
-// The "%" at `at` belongs to a delimiter that opens or closes script.
-void PageScan::Delimiter(std::string_view line, std::size_t at) {
-  delimiters_.push_back({line.data() + at, 1, '%'});
-}
-
 // Both kinds of pieces, in line order, for the next stage.
 void PageScan::MergePieces() {
   std::vector<StandInPiece>& pieces = pieces_.pieces;
+  std::vector<StandInPiece>& delimiters = delimiters_.List();
   pieces.clear();
   if (shields_found_.empty()) {
-    pieces.swap(delimiters_);
+    pieces.swap(delimiters);
     return;
   }
-  pieces.reserve(shields_found_.size() + delimiters_.size());
-  std::merge(shields_found_.begin(), shields_found_.end(), delimiters_.begin(), delimiters_.end(),
+  pieces.reserve(shields_found_.size() + delimiters.size());
+  std::merge(shields_found_.begin(), shields_found_.end(), delimiters.begin(), delimiters.end(),
              std::back_inserter(pieces),
              [](const StandInPiece& a, const StandInPiece& b) { return a.at < b.at; });
-  delimiters_.clear();
+  delimiters.clear();
 }
 
 // Reads a line from where the line before left off; notes the plain delimiters and returns
@@ -235,7 +235,7 @@ std::size_t PageScan::InScript(std::string_view line, std::size_t at) {
                                     : kClosings.NextIn(line, at);
   for (; at < line.size(); at = kClosings.NextIn(line, at + 2)) {
     if ((at > 0 && line[at - 1] == '<') || ShieldAt(line, at) != 0) continue;
-    Delimiter(line, at);
+    delimiters_.Add(at);
     in_script_ = false;
     return at + 2;
   }
@@ -293,7 +293,7 @@ std::size_t PageScan::Opening(std::string_view line, std::size_t at, const TagSt
   if ((tag.in_tag || tag.string_quote != 0) && close < line.size()) {
     return close + 2;  // inline: its delimiters, and every "<%" inside, are plain text
   }
-  Delimiter(line, at + 1);
+  delimiters_.Add(at + 1);
   in_script_ = true;
   first_free_closing_ = close;
   return at + 2;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "line_delimiters.h"
 #include "line_sink.h"
 #include "output_shields.h"
 #include "stand_ins.h"
@@ -42,7 +43,8 @@ class PageScan {
   };
 
   void LineWithPercent(std::string_view line, std::string_view trimmed);
-  void ReserveForLongLine(std::string_view line);
+  static constexpr std::size_t kLongLine = 4096;
+  std::size_t ReserveForLongLine(std::string_view line);
   bool FindShields(std::string_view line);
   // Most lines with delimiters hold no shield, or none past the place asked about.
   std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false) {
@@ -62,7 +64,6 @@ class PageScan {
   std::size_t InHtml(std::string_view line, std::size_t at, TagState& tag, bool& verbatim_line);
   std::size_t Opening(std::string_view line, std::size_t at, const TagState& tag);
   std::size_t FreeClosing(std::string_view line, std::size_t from);
-  void Delimiter(std::string_view line, std::size_t at);
   void MergePieces();
 
   const char* text_end_;  // blocks may read up to here, past the end of the line they look at
@@ -72,7 +73,7 @@ class PageScan {
   bool verbatim_ = false;
   std::vector<StandInPiece> shields_found_;  // the line's shields, in line order
   std::size_t next_shield_ = 0;              // the first of them at or after the place being read
-  std::vector<StandInPiece> delimiters_;     // those that open or close script, in line order
+  LineDelimiters delimiters_;                // those that open or close script
   // Where the script that an opening of the line starts may end, as the opening found it.
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t first_free_closing_ = kNone;

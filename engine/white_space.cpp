@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "delimiter_bits.h"
 #include "text_primitives.h"
 
 namespace quellin {
@@ -21,6 +23,30 @@ WhiteSpaceMarks MarksFor(std::string_view mark) {
   return WhiteSpaceMarks(mark[0], mark.size() > 1 ? mark[1] : mark[0]);
 }
 
+// The pieces the page scan listed, in line order.
+struct ListedPieces {
+  const StandInPiece* next;
+  const StandInPiece* end;
+
+  std::optional<StandInPiece> Next() {
+    if (next == end) return std::nullopt;
+    return *next++;
+  }
+};
+
+// A delimiter at every delimiter "%" of the line.
+struct EveryDelimiterPercent {
+  std::string_view line;
+  std::size_t from = 0;
+
+  std::optional<StandInPiece> Next() {
+    const std::size_t at = NextDelimiterPercent(line, from);
+    if (at == line.size()) return std::nullopt;
+    from = at + 1;
+    return StandInPiece{line.data() + at, 1, '%'};
+  }
+};
+
 }  // namespace
 
 EvenOut::EvenOut(Encoding encoding, const char* readable_end, const LinePieces& pieces,
@@ -33,6 +59,10 @@ EvenOut::EvenOut(Encoding encoding, const char* readable_end, const LinePieces& 
       next_(next) {}
 
 void EvenOut::Line(std::string_view line) {
+  if (pieces_.every_delimiter_percent) {
+    LineOfDelimiters(line);
+    return;
+  }
   const bool pieces_only =
       marks_.LeavesAsItIs(line, readable_end_, pieces_.holds_percent, pieces_.pieces.size());
   if (pieces_only && pieces_.pieces.empty()) {
@@ -46,7 +76,24 @@ void EvenOut::Line(std::string_view line) {
   } else {
     Search();
   }
-  next_.Line(written_ ? std::string_view(room_.get(), written_ - room_.get()) : line);
+  HandOnResult();
+}
+
+// A long line whose pieces are its delimiters, unlisted. Their "%" stay, so a line that needs
+// nothing but them stays as it is.
+void EvenOut::LineOfDelimiters(std::string_view line) {
+  if (marks_.LeavesAsItIs(line, readable_end_, pieces_.holds_percent, pieces_.delimiters)) {
+    next_.Line(line);
+    return;
+  }
+  line_ = line;
+  written_ = nullptr;
+  SearchAmong(EveryDelimiterPercent{line});
+  HandOnResult();
+}
+
+void EvenOut::HandOnResult() {
+  next_.Line(written_ ? std::string_view(room_.get(), written_ - room_.get()) : line_);
 }
 
 // A line that needs nothing but its pieces: the shields' brackets become stand-ins.
@@ -65,21 +112,25 @@ void EvenOut::PiecesOnly() {
 // a piece needs the piece's first byte ("<" or "%") to be acted on, and pieces hold no quotes.
 // The page scan hands on lines already trimmed.
 void EvenOut::Search() {
+  SearchAmong(ListedPieces{pieces_.pieces.data(), pieces_.pieces.data() + pieces_.pieces.size()});
+}
+
+template <class Pieces>
+void EvenOut::SearchAmong(Pieces pieces) {
   WhiteSpaceSearch search(marks_, line_);
   std::size_t at = 0;
-  auto piece = pieces_.pieces.begin();
   while (true) {
-    const bool before_piece = piece != pieces_.pieces.end();
+    const std::optional<StandInPiece> piece = pieces.Next();
     const std::size_t end =
-        before_piece ? static_cast<std::size_t>(piece->at - line_.data()) : line_.size();
+        piece ? static_cast<std::size_t>(piece->at - line_.data()) : line_.size();
     for (std::size_t act = search.Next(at, end); act < end; act = search.Next(at, end)) {
       Keep(at, act - at);
       at = Act(act);
     }
     Keep(at, end - at);
-    if (!before_piece) break;
+    if (!piece) break;
     HandOverBefore(*piece);
-    at = Piece(*piece++);
+    at = Piece(*piece);
   }
 }
 

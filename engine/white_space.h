@@ -40,8 +40,12 @@ class EvenOut : public LineSink {
   }
 
  private:
+  void LineOfDelimiters(std::string_view line);
+  void HandOnResult();
   void PiecesOnly();
   void Search();
+  template <class Pieces>
+  void SearchAmong(Pieces pieces);
   std::size_t Piece(const StandInPiece& piece);
   // A changed line's result is handed on in parts of about this size (see HandOver).
   static constexpr std::size_t kPartSize = std::size_t{1} << 13;

@@ -89,6 +89,36 @@ TEST(Differential, VeryLongLinesMatchTheOracle) {
   }
 }
 
+// Long page lines of glued script blocks without output expressions, whose delimiters the page
+// scan only counts while each is the line's next delimiter "%": with none of them plain text,
+// and with a plain one (a "%>" in HTML, a "<%" in script, a block inline in a tag, a "<%>")
+// first, in the middle or last on the line. Each line is indented in blocks, where a plain
+// "%>" taken for a delimiter would keep the tag after it from moving the level, and under
+// settings that change from line to line.
+TEST(Differential, GluedBlockLinesMatchTheOracle) {
+  const std::string blocks[] = {"<% x %>", "<%a%><%  b  %>", "<p><% If c Then %>y<% End If %></p>"};
+  const std::string plains[] = {"", "%><div>", "<% d <% e %>", "<i title=\"<% f %>\">", "<%>"};
+  int number = 0;
+  for (const std::string& block : blocks) {
+    std::string half;
+    while (half.size() < 2500) half += block;
+    for (const std::string& plain : plains) {
+      for (const std::string& line :
+           {plain + half + half, half + plain + half, half + half + plain}) {
+        BeautifySettings in_blocks = SettingsNumber(number % 10);
+        in_blocks.html = HtmlLayout::Blocks;
+        for (const BeautifySettings& settings :
+             {in_blocks, SettingsNumber(11 * number++ % kSettingsCount)}) {
+          EXPECT_FALSE(Difference(line + "\r\nx\r\n", settings))
+              << "block " << CLiteral(block) << ", plain " << CLiteral(plain) << " at "
+              << line.find(plain) << ", " << Describe(settings);
+        }
+        if (plain.empty()) break;
+      }
+    }
+  }
+}
+
 TEST(Differential, LineRoutinesMatchTheOracle) {
   DocumentMaker maker(99);
   int reported = 0;
