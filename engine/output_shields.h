@@ -27,6 +27,9 @@ class ShieldPlanner {
     return shielded;
   }
 
+  // Whether no bracket from here on is a shield: no "<%=" is left, and none is open.
+  bool Exhausted() const { return openings_left_ == 0 && open_shields_ == 0; }
+
   // Called at every "%>" in order; true when it closes a shield.
   bool TakeClosing() {
     if (open_shields_ == 0) return false;

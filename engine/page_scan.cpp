@@ -163,8 +163,10 @@ std::size_t PageScan::ReserveForLongLine(std::string_view line) {
 }
 
 // Takes the shields of the line from the plan, in line order; returns whether the line may
-// hold a delimiter that is none of them.
+// hold a delimiter that is none of them. Once the plan has none left (a page without output
+// expressions, or past its last one), every delimiter is another.
 bool PageScan::FindShields(std::string_view line) {
+  if (shields_.Exhausted()) return NextDelimiterPercent(line, 0) < line.size();
   bool other_delimiter = false;
   for (std::size_t at = NextDelimiterPercent(line, 0); at < line.size();
        at = NextDelimiterPercent(line, at + 1)) {
