@@ -19,21 +19,24 @@ class LineDelimiters {
   // A new line. With may_count, its delimiters are counted while they can be; expected is how
   // many a list of them may need room for.
   void Start(std::string_view line, bool may_count, std::size_t expected) {
-    line_ = line;
     listed_.clear();
-    counted_ = 0;
-    next_from_ = 0;
     counting_ = may_count;
-    expected_ = expected;
-    if (expected != 0 && !may_count) listed_.reserve(expected);
+    if (may_count) {
+      line_ = line;
+      counted_ = 0;
+      next_from_ = 0;
+      expected_ = expected;
+    } else if (expected != 0) {
+      listed_.reserve(expected);
+    }
   }
 
-  // The "%" at `at` opens or closes script; places come in line order.
-  void Add(std::size_t at) {
+  // The "%" at line[at] opens or closes script; places come in line order.
+  void Add(std::string_view line, std::size_t at) {
     if (counting_) {
       Count(at);
     } else {
-      listed_.push_back({line_.data() + at, 1, '%'});
+      listed_.push_back({line.data() + at, 1, '%'});
     }
   }
 

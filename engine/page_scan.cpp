@@ -106,7 +106,6 @@ void PageScan::Line(std::string_view line, bool holds_percent) {
   }
   pieces_.pieces.clear();
   pieces_.delimiters = 0;
-  pieces_.every_delimiter_percent = false;
   const bool verbatim =
       !script_throughout_ &&
       (in_script_ || !NamesVerbatimTag(trimmed, text_end_) ? verbatim_ : Read(trimmed));
@@ -121,7 +120,6 @@ void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) 
   shields_found_.clear();
   const std::size_t room = trimmed.size() < kLongLine ? 0 : ReserveForLongLine(trimmed);
   const bool holds_delimiter = FindShields(trimmed);
-  pieces_.every_delimiter_percent = false;
   if (script_throughout_) {
     pieces_.pieces.swap(shields_found_);
     pieces_.delimiters = 0;
@@ -139,7 +137,6 @@ void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) 
   pieces_.delimiters = delimiters_.size();
   if (delimiters_.EveryDelimiterPercent()) {
     pieces_.pieces.clear();
-    pieces_.every_delimiter_percent = true;
   } else if (delimiters_.List().empty()) {
     pieces_.pieces.swap(shields_found_);
   } else {
@@ -237,7 +234,7 @@ std::size_t PageScan::InScript(std::string_view line, std::size_t at) {
                                     : kClosings.NextIn(line, at);
   for (; at < line.size(); at = kClosings.NextIn(line, at + 2)) {
     if ((at > 0 && line[at - 1] == '<') || ShieldAt(line, at) != 0) continue;
-    delimiters_.Add(at);
+    delimiters_.Add(line, at);
     in_script_ = false;
     return at + 2;
   }
@@ -295,7 +292,7 @@ std::size_t PageScan::Opening(std::string_view line, std::size_t at, const TagSt
   if ((tag.in_tag || tag.string_quote != 0) && close < line.size()) {
     return close + 2;  // inline: its delimiters, and every "<%" inside, are plain text
   }
-  delimiters_.Add(at + 1);
+  delimiters_.Add(line, at + 1);
   in_script_ = true;
   first_free_closing_ = close;
   return at + 2;

@@ -36,9 +36,11 @@ struct LinePieces {
   std::vector<StandInPiece> pieces;
   std::size_t delimiters = 0;  // of the pieces, those that open or close script
   bool holds_percent = false;
-  // The line's pieces are its delimiters, one at each of its delimiter "%" (see
-  // NextDelimiterPercent), and are not listed: pieces is empty.
-  bool every_delimiter_percent = false;
+
+  // Whether the pieces are left unlisted: fewer are listed than the line's delimiters. The
+  // line's pieces are then its delimiters, one at each of its delimiter "%" (see
+  // NextDelimiterPercent).
+  bool Unlisted() const { return pieces.size() < delimiters; }
 };
 
 }  // namespace quellin

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "delimiter_bits.h"
 #include "text_primitives.h"
@@ -23,27 +22,26 @@ WhiteSpaceMarks MarksFor(std::string_view mark) {
   return WhiteSpaceMarks(mark[0], mark.size() > 1 ? mark[1] : mark[0]);
 }
 
-// The pieces the page scan listed, in line order.
+// The pieces the page scan listed, in line order; null after the last.
 struct ListedPieces {
   const StandInPiece* next;
   const StandInPiece* end;
 
-  std::optional<StandInPiece> Next() {
-    if (next == end) return std::nullopt;
-    return *next++;
-  }
+  const StandInPiece* Next() { return next == end ? nullptr : next++; }
 };
 
 // A delimiter at every delimiter "%" of the line.
 struct EveryDelimiterPercent {
   std::string_view line;
   std::size_t from = 0;
+  StandInPiece piece{};
 
-  std::optional<StandInPiece> Next() {
+  const StandInPiece* Next() {
     const std::size_t at = NextDelimiterPercent(line, from);
-    if (at == line.size()) return std::nullopt;
+    if (at == line.size()) return nullptr;
     from = at + 1;
-    return StandInPiece{line.data() + at, 1, '%'};
+    piece = {line.data() + at, 1, '%'};
+    return &piece;
   }
 };
 
@@ -59,14 +57,14 @@ EvenOut::EvenOut(Encoding encoding, const char* readable_end, const LinePieces& 
       next_(next) {}
 
 void EvenOut::Line(std::string_view line) {
-  if (pieces_.every_delimiter_percent) {
-    LineOfDelimiters(line);
+  const std::size_t listed = pieces_.pieces.size();
+  const bool pieces_only = marks_.LeavesAsItIs(line, readable_end_, pieces_.holds_percent, listed);
+  if (pieces_only && listed == 0) {
+    next_.Line(line);  // most lines
     return;
   }
-  const bool pieces_only =
-      marks_.LeavesAsItIs(line, readable_end_, pieces_.holds_percent, pieces_.pieces.size());
-  if (pieces_only && pieces_.pieces.empty()) {
-    next_.Line(line);  // most lines
+  if (pieces_.Unlisted()) {
+    LineOfDelimiters(line);
     return;
   }
   line_ = line;
@@ -90,10 +88,6 @@ void EvenOut::LineOfDelimiters(std::string_view line) {
   written_ = nullptr;
   SearchAmong(EveryDelimiterPercent{line});
   HandOnResult();
-}
-
-void EvenOut::HandOnResult() {
-  next_.Line(written_ ? std::string_view(room_.get(), written_ - room_.get()) : line_);
 }
 
 // A line that needs nothing but its pieces: the shields' brackets become stand-ins.
@@ -120,7 +114,7 @@ void EvenOut::SearchAmong(Pieces pieces) {
   WhiteSpaceSearch search(marks_, line_);
   std::size_t at = 0;
   while (true) {
-    const std::optional<StandInPiece> piece = pieces.Next();
+    const StandInPiece* const piece = pieces.Next();
     const std::size_t end =
         piece ? static_cast<std::size_t>(piece->at - line_.data()) : line_.size();
     for (std::size_t act = search.Next(at, end); act < end; act = search.Next(at, end)) {

@@ -41,7 +41,9 @@ class EvenOut : public LineSink {
 
  private:
   void LineOfDelimiters(std::string_view line);
-  void HandOnResult();
+  void HandOnResult() {
+    next_.Line(written_ ? std::string_view(room_.get(), written_ - room_.get()) : line_);
+  }
   void PiecesOnly();
   void Search();
   template <class Pieces>
