@@ -30,12 +30,12 @@ void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
       const char next = at + 1 < line.size() ? line[at + 1] : '\0';
       if (next != '=' && next != '@') {
         Emit(line.substr(from, at - 1 - from));
-        EmitTrimmed("<%");
+        EmitDelimiter(true);
         from = at + 1;
       }
     } else {
       Emit(line.substr(from, at - from));
-      EmitTrimmed("%>");
+      EmitDelimiter(false);
       from = at + 2;
     }
   }

@@ -28,6 +28,10 @@ class DelimiterSplit : public LineSink {
     first_ = false;
     next_.Line(piece);
   }
+  void EmitDelimiter(bool opening) {
+    first_ = false;
+    next_.DelimiterLine(opening);
+  }
 
   bool script_throughout_;
   const LinePieces& pieces_;

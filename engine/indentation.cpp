@@ -184,6 +184,18 @@ void IndentationPass::Line(std::string_view line) {
   }
 }
 
+// As Line gives a line of "<%" or "%>", without looking for them.
+void IndentationPass::DelimiterLine(bool opening) {
+  const std::string_view line = opening ? "<%" : "%>";
+  in_script_ = opening;
+  if (opening && options_.html == HtmlLayout::Keep) {
+    anchor_.assign(input_indent_);
+    next_.DelimiterLine(anchor_, line);
+  } else {
+    next_.DelimiterLine(Prefix(), line);
+  }
+}
+
 // The anchor of a kept script block, then the levels.
 inline std::string_view IndentationPass::Prefix() {
   const std::string_view levels = LevelPrefix();

@@ -40,6 +40,7 @@ class IndentationPass : public LineSink {
 
   void Line(std::string_view line) override;
   void VerbatimLine(std::string_view line, bool script_follows) override;
+  void DelimiterLine(bool opening) override;
 
  private:
   struct Moves {

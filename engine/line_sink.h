@@ -13,6 +13,9 @@ class LineSink {
   // A line inside <pre> or <textarea>: it passes every stage as it is. script_follows tells
   // whether the text after it is script.
   virtual void VerbatimLine(std::string_view line, bool script_follows) = 0;
+  // A line that is a script delimiter alone, split off the line it stood in: "<%" when
+  // opening, else "%>". Only the stage after the split is told it apart from other lines.
+  virtual void DelimiterLine(bool opening) { Line(opening ? "<%" : "%>"); }
 };
 
 // A line with the indentation that goes in front of it.
@@ -24,6 +27,10 @@ class IndentedLineSink {
   // the two being put together first.
   virtual void Line(std::string_view prefix, std::string_view head, std::string_view tail) = 0;
   virtual void VerbatimLine(std::string_view line) = 0;
+  // A line of a script delimiter alone, which holds nothing to restore.
+  virtual void DelimiterLine(std::string_view prefix, std::string_view delimiter) {
+    Line(prefix, delimiter);
+  }
 };
 
 }  // namespace quellin

@@ -32,17 +32,24 @@ ShieldPlanner::ShieldPlanner(std::string_view text) {
     // A block at the text's start may reach past the bytes not yet looked at.
     const std::uint32_t before_end = (std::uint32_t{1} << (end - block)) - 1;
     holds_opening |= (bits.openings & before_end) != 0;
-    for (std::uint32_t found = (bits.openings | bits.closings) & before_end; found != 0;) {
-      const std::uint32_t bit = std::uint32_t{1} << (std::bit_width(found) - 1);
-      found ^= bit;
-      if (bits.closings & bit) {
+    if ((bits.openings & bits.equals & before_end) == 0) {
+      // Without a "<%=" the block's closings only add to the count, in whatever order.
+      for (std::uint32_t found = bits.closings & before_end; found != 0; found &= found - 1) {
         ++free_closings;
-      } else if (bits.equals & bit) {
-        word |= std::uint64_t{free_closings > 0} << (openings % 64);
-        if (free_closings > 0) --free_closings;
-        if (++openings % 64 == 0) {
-          shielded_.push_back(word);
-          word = 0;
+      }
+    } else {
+      for (std::uint32_t found = (bits.openings | bits.closings) & before_end; found != 0;) {
+        const std::uint32_t bit = std::uint32_t{1} << (std::bit_width(found) - 1);
+        found ^= bit;
+        if (bits.closings & bit) {
+          ++free_closings;
+        } else if (bits.equals & bit) {
+          word |= std::uint64_t{free_closings > 0} << (openings % 64);
+          if (free_closings > 0) --free_closings;
+          if (++openings % 64 == 0) {
+            shielded_.push_back(word);
+            word = 0;
+          }
         }
       }
     }

@@ -35,6 +35,13 @@ class Restoring : public IndentedLineSink {
   void Line(std::string_view prefix, std::string_view line) override;
   void Line(std::string_view prefix, std::string_view head, std::string_view tail) override;
   void VerbatimLine(std::string_view line) override;
+  void DelimiterLine(std::string_view prefix, std::string_view delimiter) override {
+    const std::size_t length = prefix.size() + delimiter.size() + 2;
+    char* const start = Room(length);
+    CopyShort(start, prefix.data(), prefix.size());
+    CopyShort(start + prefix.size(), delimiter.data(), delimiter.size());
+    EndPlainLine(start + prefix.size() + delimiter.size(), length);
+  }
 
   // Gives the result its final size: what was written and not yet handed to the sink. Called
   // once the last line has arrived.
