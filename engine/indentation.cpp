@@ -186,13 +186,12 @@ void IndentationPass::Line(std::string_view line) {
 
 // As Line gives a line of "<%" or "%>", without looking for them.
 void IndentationPass::DelimiterLine(bool opening) {
-  const std::string_view line = opening ? "<%" : "%>";
   in_script_ = opening;
   if (opening && options_.html == HtmlLayout::Keep) {
     anchor_.assign(input_indent_);
-    next_.DelimiterLine(anchor_, line);
+    next_.DelimiterLine(anchor_, true);
   } else {
-    next_.DelimiterLine(Prefix(), line);
+    next_.DelimiterLine(Prefix(), opening);
   }
 }
 

@@ -4,13 +4,9 @@
 
 namespace quellin {
 
-void LineDelimiters::Count(std::size_t at) {
-  if (NextDelimiterPercent(line_, next_from_) == at) {
-    ++counted_;
-    next_from_ = at + 1;
-    return;
-  }
-  ListCounted();  // a delimiter "%" before this one is plain text
+// A delimiter "%" before the one at `at` is plain text: the count becomes a list.
+void LineDelimiters::ListFrom(std::size_t at) {
+  ListCounted();
   listed_.push_back({line_.data() + at, 1, '%'});
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "delimiter_bits.h"
 #include "stand_ins.h"
 
 namespace quellin {
@@ -33,10 +34,13 @@ class LineDelimiters {
 
   // The "%" at line[at] opens or closes script; places come in line order.
   void Add(std::string_view line, std::size_t at) {
-    if (counting_) {
-      Count(at);
-    } else {
+    if (!counting_) {
       listed_.push_back({line.data() + at, 1, '%'});
+    } else if (NextDelimiterPercent(line_, next_from_) == at) {
+      ++counted_;
+      next_from_ = at + 1;
+    } else {
+      ListFrom(at);
     }
   }
 
@@ -48,7 +52,7 @@ class LineDelimiters {
   std::vector<StandInPiece>& List() { return listed_; }
 
  private:
-  void Count(std::size_t at);
+  void ListFrom(std::size_t at);
   bool NoneLeftOver();
   void ListCounted();
 

@@ -27,9 +27,9 @@ class IndentedLineSink {
   // the two being put together first.
   virtual void Line(std::string_view prefix, std::string_view head, std::string_view tail) = 0;
   virtual void VerbatimLine(std::string_view line) = 0;
-  // A line of a script delimiter alone, which holds nothing to restore.
-  virtual void DelimiterLine(std::string_view prefix, std::string_view delimiter) {
-    Line(prefix, delimiter);
+  // A line of a script delimiter alone, "<%" when opening, else "%>": nothing to restore.
+  virtual void DelimiterLine(std::string_view prefix, bool opening) {
+    Line(prefix, opening ? "<%" : "%>");
   }
 };
 

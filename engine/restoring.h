@@ -5,6 +5,7 @@
 // over: a caller that keeps its string from run to run has it cleared only where it grows.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -35,12 +36,12 @@ class Restoring : public IndentedLineSink {
   void Line(std::string_view prefix, std::string_view line) override;
   void Line(std::string_view prefix, std::string_view head, std::string_view tail) override;
   void VerbatimLine(std::string_view line) override;
-  void DelimiterLine(std::string_view prefix, std::string_view delimiter) override {
-    const std::size_t length = prefix.size() + delimiter.size() + 2;
-    char* const start = Room(length);
+  void DelimiterLine(std::string_view prefix, bool opening) override {
+    char* const start = Room(prefix.size() + 4);
     CopyShort(start, prefix.data(), prefix.size());
-    CopyShort(start + prefix.size(), delimiter.data(), delimiter.size());
-    EndPlainLine(start + prefix.size() + delimiter.size(), length);
+    std::memcpy(start + prefix.size(), opening ? "<%\r\n" : "%>\r\n", 4);
+    written_ += prefix.size() + 4;
+    LineDone();
   }
 
   // Gives the result its final size: what was written and not yet handed to the sink. Called
