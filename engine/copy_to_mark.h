@@ -182,10 +182,12 @@ inline std::size_t CopyToMarkScalar(char* to, std::string_view text) {
   return first;
 }
 
+// The longest text CopyShortToMark takes.
+inline constexpr std::size_t kShortToMark = 64;
+
 #if defined(__SSE2__)
-// Returns what CopyToMarkScalar returns, and copies at least the bytes before it: the bytes
-// after it may be copied too, some without their "%".
-inline std::size_t CopyToMarkBlocks(char* to, std::string_view text) {
+// CopyToMarkBlocks for a text of at most kShortToMark bytes: it calls nothing.
+inline std::size_t CopyShortToMarkBlocks(char* to, std::string_view text) {
   using namespace copy_to_mark_detail;
   const char* const from = text.data();
   const std::size_t n = text.size();
@@ -193,7 +195,15 @@ inline std::size_t CopyToMarkBlocks(char* to, std::string_view text) {
   if (n < 8) return FirstMarkAmong(text, CopyWords<4>(to, from, n).Candidates());
   if (n < 16) return FirstMarkAmong(text, CopyWords<8>(to, from, n).Candidates());
   if (n <= 32) return FirstMarkAmong(text, CopyHalves(to, from, n).Candidates());
-  if (n <= 64) return FirstMarkAmong(text, CopyQuarters(to, from, n).Candidates());
+  return FirstMarkAmong(text, CopyQuarters(to, from, n).Candidates());
+}
+
+// Returns what CopyToMarkScalar returns, and copies at least the bytes before it: the bytes
+// after it may be copied too, some without their "%".
+inline std::size_t CopyToMarkBlocks(char* to, std::string_view text) {
+  if (text.size() <= kShortToMark) return CopyShortToMarkBlocks(to, text);
+  const char* const from = text.data();
+  const std::size_t n = text.size();
   // Longer lines are few and long: the library copies them faster, and the search where the
   // line stands needs no store to wait for.
   bool percent = false;
@@ -210,6 +220,15 @@ inline std::size_t CopyToMarkBlocks(char* to, std::string_view text) {
 inline std::size_t CopyToMark(char* to, std::string_view text) {
 #if defined(__SSE2__)
   return CopyToMarkBlocks(to, text);
+#else
+  return CopyToMarkScalar(to, text);
+#endif
+}
+
+// CopyToMark for a text of at most kShortToMark bytes.
+inline std::size_t CopyShortToMark(char* to, std::string_view text) {
+#if defined(__SSE2__)
+  return CopyShortToMarkBlocks(to, text);
 #else
   return CopyToMarkScalar(to, text);
 #endif

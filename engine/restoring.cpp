@@ -32,8 +32,27 @@ bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
 }  // namespace
 
 // Most lines hold nothing to restore: such a line is written with its prefix and line break
-// in one go, where it goes in the result, and found to hold nothing while it is copied.
+// in one go, where it goes in the result, and found to hold nothing while it is copied. Most
+// lines are short, too, and the result has room for them: for such a line that holds nothing
+// to restore the way calls nothing, and saves no registers first.
 void Restoring::Line(std::string_view prefix, std::string_view line) {
+  if (prefix.size() > kShortPrefix || line.size() > kShortToMark ||
+      out_.size() - written_ < prefix.size() + line.size() + 2) {
+    AnyLine(prefix, line);
+    return;
+  }
+  char* const start = out_.data() + written_;
+  char* const copy = start + prefix.size();
+  CopyShort(start, prefix.data(), prefix.size());
+  const std::size_t first = CopyShortToMark(copy, line);
+  if (first == line.size()) {
+    EndPlainLine(copy + line.size(), prefix.size() + line.size() + 2);
+    return;
+  }
+  RestoreLine(prefix.size(), line, first);
+}
+
+void Restoring::AnyLine(std::string_view prefix, std::string_view line) {
   const std::size_t length = prefix.size() + line.size() + 2;
   char* const start = Room(length);
   char* const copy = start + prefix.size();
@@ -43,7 +62,12 @@ void Restoring::Line(std::string_view prefix, std::string_view line) {
     EndPlainLine(copy + line.size(), length);
     return;
   }
-  written_ += prefix.size() + first;
+  RestoreLine(prefix.size(), line, first);
+}
+
+// The line's prefix and its bytes before `first` are written.
+void Restoring::RestoreLine(std::size_t prefix_size, std::string_view line, std::size_t first) {
+  written_ += prefix_size + first;
   Restore(line, first);
   Put("\r\n", 2);
   LineDone();
@@ -69,6 +93,14 @@ void Restoring::Line(std::string_view prefix, std::string_view head, std::string
 
 void Restoring::GrowResult(std::size_t length) {
   out_.resize(std::max(written_ + length, out_.size() + kGrowthStep));
+}
+
+void Restoring::GrowThenDelimiterLine(std::string_view prefix, bool opening) {
+  char* const start = Room(prefix.size() + 4);
+  std::memcpy(start, prefix.data(), prefix.size());
+  std::memcpy(start + prefix.size(), opening ? "<%\r\n" : "%>\r\n", 4);
+  written_ += prefix.size() + 4;
+  LineDone();
 }
 
 // Writes the rest of the line with its stand-ins and "endif"s restored, from the first place

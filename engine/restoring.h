@@ -36,8 +36,14 @@ class Restoring : public IndentedLineSink {
   void Line(std::string_view prefix, std::string_view line) override;
   void Line(std::string_view prefix, std::string_view head, std::string_view tail) override;
   void VerbatimLine(std::string_view line) override;
+  // A call on the way would make it save registers first: the rare line whose prefix needs a
+  // library copy, or that needs the result to grow, goes another way.
   void DelimiterLine(std::string_view prefix, bool opening) override {
-    char* const start = Room(prefix.size() + 4);
+    if (prefix.size() > kShortPrefix || out_.size() - written_ < prefix.size() + 4) {
+      GrowThenDelimiterLine(prefix, opening);
+      return;
+    }
+    char* const start = out_.data() + written_;
     CopyShort(start, prefix.data(), prefix.size());
     std::memcpy(start + prefix.size(), opening ? "<%\r\n" : "%>\r\n", 4);
     written_ += prefix.size() + 4;
@@ -56,6 +62,11 @@ class Restoring : public IndentedLineSink {
     return out_.data() + written_;
   }
   void GrowResult(std::size_t length);
+  static constexpr std::size_t kShortPrefix = 32;
+  [[gnu::noinline]] void GrowThenDelimiterLine(std::string_view prefix, bool opening);
+  [[gnu::noinline]] void AnyLine(std::string_view prefix, std::string_view line);
+  [[gnu::noinline]] void RestoreLine(std::size_t prefix_size, std::string_view line,
+                                     std::size_t first);
   // Ends a line of `length` bytes in all, written at the result's end up to `end` with
   // nothing to restore.
   void EndPlainLine(char* end, std::size_t length) {
@@ -84,7 +95,7 @@ class Restoring : public IndentedLineSink {
   void LineDone() {
     if (written_ >= piece_size_) HandPiece();
   }
-  void HandPiece();
+  [[gnu::noinline]] void HandPiece();
 
   const std::vector<bool>& shield_kinds_;
   std::size_t next_shield_ = 0;
