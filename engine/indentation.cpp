@@ -197,11 +197,23 @@ void IndentationPass::DelimiterLine(bool opening) {
 
 // The anchor of a kept script block, then the levels.
 inline std::string_view IndentationPass::Prefix() {
-  const std::string_view levels = LevelPrefix();
-  if (anchor_.empty()) return levels;
+  if (anchor_.empty()) return level_prefix_;
   prefix_.assign(anchor_);
-  prefix_ += levels;
+  prefix_ += level_prefix_;
   return prefix_;
+}
+
+// Most lines move no level: the prefix of the levels is cut again only when one moves.
+void IndentationPass::SetScriptLevel(int level) {
+  if (level == script_level_) return;
+  script_level_ = level;
+  level_prefix_ = LevelPrefix();
+}
+
+void IndentationPass::SetHtmlLevel(int level) {
+  if (level == html_level_) return;
+  html_level_ = level;
+  level_prefix_ = LevelPrefix();
 }
 
 void IndentationPass::Emit(std::string_view line) {
@@ -215,13 +227,13 @@ void IndentationPass::Emit(std::string_view line, std::string_view appended) {
 inline void IndentationPass::MoveAndEmit(std::string_view line, std::string_view closing,
                                          std::string_view signature, std::uint64_t held) {
   const Moves moves = MovesOf(signature, options_.doscript ? held : 0);
-  script_level_ -= moves.closes;
+  SetScriptLevel(script_level_ - moves.closes);
   if (closing.empty()) {
     Emit(line);
   } else {
     Emit(line, closing);
   }
-  script_level_ = std::max(script_level_ + moves.opens, 0);
+  SetScriptLevel(std::max(script_level_ + moves.opens, 0));
 }
 
 // The one-line If test looks at the code before any comment, and " end if" goes there. A
@@ -399,9 +411,9 @@ void IndentationPass::StatementsLine(std::string_view line) {
     change += moves.opens - moves.closes;
   }
   const int level = script_level_;
-  script_level_ = prefix_level;
+  SetScriptLevel(prefix_level);
   Emit(line);
-  script_level_ = std::max(level + change, 0);
+  SetScriptLevel(std::max(level + change, 0));
 }
 
 // The levels a line (or statement) closes before it and opens after it.
@@ -462,10 +474,9 @@ void IndentationPass::HtmlLine(std::string_view line) {
 void IndentationPass::TagsLine(std::string_view line) {
   const std::string_view signature =
       CodeSignature(line.substr(0, CommentStart(line)), signature_buffer_);
-  html_level_ -= CountBits(html_closing_.Find(signature));
+  SetHtmlLevel(html_level_ - CountBits(html_closing_.Find(signature)));
   Emit(line);
-  html_level_ += CountBits(html_opening_.Find(signature));
-  html_level_ = std::max(html_level_, 0);
+  SetHtmlLevel(std::max(html_level_ + CountBits(html_opening_.Find(signature)), 0));
 }
 
 // A line stands at the depth of the blocks open before it, less those it ends before it opens
@@ -474,8 +485,8 @@ void IndentationPass::BlocksLine(std::string_view line) {
   const HtmlBlocks::Reading reading = blocks_.Read(line);
   std::string_view prefix;
   if (!reading.starts_in_body) {
-    html_level_ = reading.stands_at;
-    prefix = LevelPrefix();
+    SetHtmlLevel(reading.stands_at);
+    prefix = level_prefix_;
   } else if (reading.begins_with_closing) {
     prefix = script_body_.OpeningPrefix();
   } else {
@@ -489,7 +500,7 @@ void IndentationPass::BlocksLine(std::string_view line) {
   } else if (reading.opens_body) {
     script_body_.Open(prefix);
   }
-  html_level_ = blocks_.Depth();
+  SetHtmlLevel(blocks_.Depth());
 }
 
 // The kept indentation, if any, then the prefix of the levels.

@@ -69,6 +69,8 @@ class IndentationPass : public LineSink {
   void Emit(std::string_view line, std::string_view appended);
   std::string_view Prefix();
   std::string_view LevelPrefix() const;
+  void SetScriptLevel(int level);
+  void SetHtmlLevel(int level);
 
   IndentOptions options_;
   // The script entries in the order the matcher reports them: outdent, indent,
@@ -88,8 +90,11 @@ class IndentationPass : public LineSink {
   std::string prefix_unit_;  // enough units for both halves of the longest prefix
   bool script_throughout_;
   bool in_script_;
+  // Change only through SetHtmlLevel and SetScriptLevel, which keep level_prefix_ the
+  // LevelPrefix of both.
   int html_level_ = 0;
   int script_level_ = 0;
+  std::string_view level_prefix_;
   HtmlBlocks blocks_;
   ScriptBody script_body_;
   const std::string_view& input_indent_;
