@@ -188,16 +188,25 @@ void IndentationPass::Line(std::string_view line) {
 void IndentationPass::DelimiterLine(bool opening) {
   in_script_ = opening;
   if (opening && options_.html == HtmlLayout::Keep) {
-    anchor_.assign(input_indent_);
-    next_.DelimiterLine(anchor_, true);
+    KeptOpening();
   } else {
     next_.DelimiterLine(Prefix(), opening);
   }
 }
 
+// The script block stands where its opening line stood, and its lines in from there.
+void IndentationPass::KeptOpening() {
+  anchor_.assign(input_indent_);
+  next_.DelimiterLine(anchor_, true);
+}
+
 // The anchor of a kept script block, then the levels.
+// Most lines have no anchor: their way calls nothing but the next stage.
 inline std::string_view IndentationPass::Prefix() {
-  if (anchor_.empty()) return level_prefix_;
+  return anchor_.empty() ? level_prefix_ : AnchoredPrefix();
+}
+
+std::string_view IndentationPass::AnchoredPrefix() {
   prefix_.assign(anchor_);
   prefix_ += level_prefix_;
   return prefix_;

@@ -68,6 +68,8 @@ class IndentationPass : public LineSink {
   void Emit(std::string_view line);
   void Emit(std::string_view line, std::string_view appended);
   std::string_view Prefix();
+  [[gnu::noinline]] std::string_view AnchoredPrefix();
+  [[gnu::noinline]] void KeptOpening();
   std::string_view LevelPrefix() const;
   void SetScriptLevel(int level);
   void SetHtmlLevel(int level);
