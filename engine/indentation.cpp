@@ -149,16 +149,22 @@ void IndentationPass::VerbatimLine(std::string_view line, bool script_follows) {
   next_.VerbatimLine(line);
 }
 
+// A piece of an input line without a "%" opens and closes nothing.
 void IndentationPass::Line(std::string_view line) {
-  if (script_throughout_) {
+  if (script_throughout_ || (in_script_ && !pieces_.holds_percent)) {
     ScriptLine(line);
-    return;
+  } else if (pieces_.holds_percent) {
+    LineWithPercent(line);
+  } else {
+    HtmlLine(line);
   }
-  // The delimiters split off stand on lines of their own; those short lines need no search,
-  // nor do the pieces of an input line without a "%".
+}
+
+void IndentationPass::LineWithPercent(std::string_view line) {
+  // The delimiters split off stand on lines of their own; those short lines need no search.
   bool opens = line == "<%";
   bool closes = line == "%>";
-  if (line.size() > 2 && pieces_.holds_percent) {
+  if (line.size() > 2) {
     for (std::size_t at = NextByte(line, 0, '%'); at < line.size();
          at = NextByte(line, at + 1, '%')) {
       opens |= at > 0 && line[at - 1] == '<';

@@ -48,6 +48,7 @@ class IndentationPass : public LineSink {
     int opens;
   };
 
+  [[gnu::noinline]] void LineWithPercent(std::string_view line);
   void ScriptLine(std::string_view line);
   void ScriptLineOfForm(std::string_view line, const ScriptLineForm& form);
   bool WindowedScriptLine(std::string_view line, ScriptLineForm& form);

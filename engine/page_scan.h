@@ -42,7 +42,7 @@ class PageScan {
     char string_quote = 0;  // outside tags: the quote that closes the open string
   };
 
-  void LineWithPercent(std::string_view line, std::string_view trimmed);
+  [[gnu::noinline]] void LineWithPercent(std::string_view line, std::string_view trimmed);
   static constexpr std::size_t kLongLine = 4096;
   std::size_t ReserveForLongLine(std::string_view line);
   bool FindShields(std::string_view line);
