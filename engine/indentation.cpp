@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "byte_scan.h"
+#include "few_bits.h"
 #include "form_writing.h"
 #include "script_line_form.h"
 #include "text_primitives.h"
@@ -68,13 +69,6 @@ bool HoldsOtherThanAfter(std::string_view signature, std::string_view entry,
 
 bool Bit(std::uint64_t set, std::size_t index) {
   return (set >> index) & 1;
-}
-
-// Few bits are ever set, and this needs no processor support for a population count.
-int CountBits(std::uint64_t set) {
-  int count = 0;
-  for (; set != 0; set &= set - 1) ++count;
-  return count;
 }
 
 std::uint64_t LowBits(std::size_t count) {
@@ -436,9 +430,9 @@ IndentationPass::Moves IndentationPass::MovesOf(std::string_view signature,
                                                 std::uint64_t held) const {
   if (held == 0) return {0, 0};
   held = Counted(signature, held);
-  int closes = CountBits(held & outdents_);
+  int closes = CountFewBits(held & outdents_);
   if (Bit(held, end_if_bit_) && signature.starts_with(kIf)) --closes;
-  return {closes, CountBits(Openings(held))};
+  return {closes, CountFewBits(Openings(held))};
 }
 
 // The entries held that count on this line: While and Until on a Do or Loop line belong to
@@ -489,9 +483,9 @@ void IndentationPass::HtmlLine(std::string_view line) {
 void IndentationPass::TagsLine(std::string_view line) {
   const std::string_view signature =
       CodeSignature(line.substr(0, CommentStart(line)), signature_buffer_);
-  SetHtmlLevel(html_level_ - CountBits(html_closing_.Find(signature)));
+  SetHtmlLevel(html_level_ - CountFewBits(html_closing_.Find(signature)));
   Emit(line);
-  SetHtmlLevel(std::max(html_level_ + CountBits(html_opening_.Find(signature)), 0));
+  SetHtmlLevel(std::max(html_level_ + CountFewBits(html_opening_.Find(signature)), 0));
 }
 
 // A line stands at the depth of the blocks open before it, less those it ends before it opens

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "delimiter_bits.h"
+#include "few_bits.h"
 
 namespace quellin {
 
@@ -34,9 +35,7 @@ ShieldPlanner::ShieldPlanner(std::string_view text) {
     holds_opening |= (bits.openings & before_end) != 0;
     if ((bits.openings & bits.equals & before_end) == 0) {
       // Without a "<%=" the block's closings only add to the count, in whatever order.
-      for (std::uint32_t found = bits.closings & before_end; found != 0; found &= found - 1) {
-        ++free_closings;
-      }
+      free_closings += static_cast<std::size_t>(CountFewBits(bits.closings & before_end));
     } else {
       for (std::uint32_t found = (bits.openings | bits.closings) & before_end; found != 0;) {
         const std::uint32_t bit = std::uint32_t{1} << (std::bit_width(found) - 1);

@@ -8,6 +8,7 @@
 
 #include "byte_scan.h"
 #include "delimiter_bits.h"
+#include "few_bits.h"
 #include "line_margins.h"
 #include "stand_ins.h"
 #include "verbatim_tag_starts.h"
@@ -153,7 +154,7 @@ std::size_t PageScan::ReserveForLongLine(std::string_view line) {
   std::size_t closings = 0;
   for (std::size_t at = 0; at < line.size(); at += kDelimiterBlock) {
     const std::uint32_t found = DelimiterBitsAt(line, at).closings;
-    if (found != 0) closings += static_cast<std::size_t>(std::popcount(found));
+    closings += static_cast<std::size_t>(CountFewBits(found));
   }
   shields_found_.reserve(2 * closings + 1);
   return 2 * closings + 1;

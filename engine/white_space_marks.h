@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "few_bits.h"
 #include "readable_bytes.h"
 
 namespace quellin {
@@ -198,12 +199,8 @@ class WhiteSpaceMarks {
     return Count(Mask(PercentLanes(bytes, before, after), skipped));
   }
 
-  // The bits set: few, so one step each costs less than a count of all (x86-64 has no
-  // instruction for it at its baseline).
   static std::size_t Count(std::uint32_t bits) {
-    std::size_t count = 0;
-    for (; bits != 0; bits &= bits - 1) ++count;
-    return count;
+    return static_cast<std::size_t>(CountFewBits(bits));
   }
 
   static __m128i LoadAligned(const std::array<char, kBlock>& bytes) {
