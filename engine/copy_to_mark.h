@@ -214,24 +214,24 @@ inline std::size_t CopyToMarkBlocks(char* to, std::string_view text) {
 }
 #endif
 
-// Copies text to `to` with every plain delimiter's stand-in as "%", at least up to its first
-// shield stand-in or "endif" in any letter case, and returns where that stands, or
-// text.size() when there is none and the whole text is copied.
+// CopyToMark copies text to `to` with every plain delimiter's stand-in as "%", at least up to
+// its first shield stand-in or "endif" in any letter case, and returns where that stands, or
+// text.size() when there is none and the whole text is copied. CopyShortToMark does the same
+// for a text of at most kShortToMark bytes, without a call.
+#if defined(__SSE2__)
 inline std::size_t CopyToMark(char* to, std::string_view text) {
-#if defined(__SSE2__)
   return CopyToMarkBlocks(to, text);
-#else
-  return CopyToMarkScalar(to, text);
-#endif
 }
-
-// CopyToMark for a text of at most kShortToMark bytes.
 inline std::size_t CopyShortToMark(char* to, std::string_view text) {
-#if defined(__SSE2__)
   return CopyShortToMarkBlocks(to, text);
-#else
-  return CopyToMarkScalar(to, text);
-#endif
 }
+#else
+inline std::size_t CopyToMark(char* to, std::string_view text) {
+  return CopyToMarkScalar(to, text);
+}
+inline std::size_t CopyShortToMark(char* to, std::string_view text) {
+  return CopyToMarkScalar(to, text);
+}
+#endif
 
 }  // namespace quellin
