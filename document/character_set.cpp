@@ -35,19 +35,33 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t i) {
   return length;
 }
 
+// Whether the `Words` * 8 bytes from `at` are all ASCII.
+template <std::size_t Words>
+bool AllAscii(const char* at) {
+  std::uint64_t any = 0;
+  for (std::size_t k = 0; k < Words; ++k) {
+    std::uint64_t word;
+    std::memcpy(&word, at + 8 * k, sizeof word);
+    any |= word;
+  }
+  return (any & 0x8080808080808080ULL) == 0;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
-    // Documents are mostly ASCII: step over it eight bytes at a time.
-    if (bytes.size() - i >= 8) {
-      std::uint64_t block;
-      std::memcpy(&block, bytes.data() + i, sizeof block);
-      if ((block & 0x8080808080808080ULL) == 0) {
-        i += 8;
-        continue;
-      }
+    // Documents are mostly ASCII: step over it thirty-two bytes at a time, and near other
+    // bytes eight at a time.
+    const std::size_t left = bytes.size() - i;
+    if (left >= 32 && AllAscii<4>(bytes.data() + i)) {
+      i += 32;
+      continue;
+    }
+    if (left >= 8 && AllAscii<1>(bytes.data() + i)) {
+      i += 8;
+      continue;
     }
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;

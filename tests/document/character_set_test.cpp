@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"x\xB3y", false},      // Windows-1252 superscript three
                       // A bad byte after a long ASCII stretch, and inside one.
                       Utf8Case{std::string(64, 'a') + "\x93" + std::string(7, 'b'), false},
+                      Utf8Case{std::string(40, 'a') + "\x93" + std::string(60, 'b'), false},
                       Utf8Case{std::string(13, 'a') + "\xC3\xA4" + std::string(20, 'c'), true}));
 
 TEST(ByteOrderMarkSplitTest, TakesOnlyALeadingMark) {
