@@ -512,7 +512,6 @@ void IndentationPass::BlocksLine(std::string_view line) {
   SetHtmlLevel(blocks_.Depth());
 }
 
-// The kept indentation, if any, then the prefix of the levels.
 // The HTML half, then the script half; each half is at most one unit string long.
 std::string_view IndentationPass::LevelPrefix() const {
   const std::size_t most = UnitLength(options_.unit);
