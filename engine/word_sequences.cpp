@@ -72,6 +72,7 @@ bool WordSequences::AddEntry(std::string_view entry, std::uint64_t bit,
     const std::size_t end = std::min(body.find(kBoundary), body.size());
     if (end > kLongestWord) return false;
     const Word word = KeyOf(body.substr(0, end));
+    NoteWord(body.substr(0, end));
     body.remove_prefix(std::min(end + 1, body.size()));
     if (closed || place + 1 < count) {
       auto known = std::find_if(closed_words.begin(), closed_words.end(), [&](const Word& other) {
@@ -95,6 +96,17 @@ bool WordSequences::AddEntry(std::string_view entry, std::uint64_t bit,
     if (place == 0) open_word_.alone |= bit;
   }
   return true;
+}
+
+// A word of no bytes begins with the mark after it, and no byte of a word is a mark: with
+// one, every byte may begin a word.
+void WordSequences::NoteWord(std::string_view word) {
+  shortest_word_ = std::min(shortest_word_, word.size());
+  if (word.empty()) {
+    may_begin_.fill(true);
+  } else {
+    may_begin_[static_cast<unsigned char>(word.front())] = true;
+  }
 }
 
 void WordSequences::AddClosedWord(std::size_t id, std::size_t place, std::size_t count,
@@ -149,7 +161,10 @@ inline std::uint64_t WordSequences::Step(const char* word, std::size_t length, B
 }
 
 // From mark to mark, the entries whose words stand in a row up to the word before the mark are
-// carried on: those of two and three words that the last words began.
+// carried on: those of two and three words that the last words began. Most words of code are
+// no entry's, and many of those are told by their first byte or their length ("=", "i",
+// "0", "total"): they only end what the words before them began, without a step.
+// Measured: the branch this takes costs less than the steps it saves.
 std::uint64_t WordSequences::Find(std::string_view text, std::uint64_t marks) const {
   if (marks == 0) return 0;
   const char* const data = text.data();
@@ -159,7 +174,12 @@ std::uint64_t WordSequences::Find(std::string_view text, std::uint64_t marks) co
   std::size_t before = static_cast<unsigned>(std::countr_zero(marks));
   for (std::uint64_t rest = marks & (marks - 1); rest != 0; rest &= rest - 1) {
     const std::size_t mark = static_cast<unsigned>(std::countr_zero(rest));
-    held |= Step<true>(data + before + 1, mark - before - 1, begun);
+    const std::size_t length = mark - before - 1;
+    if (may_begin_[static_cast<unsigned char>(data[before + 1])] && length >= shortest_word_) {
+      held |= Step<true>(data + before + 1, length, begun);
+    } else {
+      begun = {};
+    }
     before = mark;
   }
   // After the last mark, only a word that an entry leaves open can stand.

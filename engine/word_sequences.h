@@ -82,6 +82,7 @@ class WordSequences {
   WordSequences() = default;
   static Word KeyOf(std::string_view word);
   bool AddEntry(std::string_view entry, std::uint64_t bit, std::vector<Word>& closed_words);
+  void NoteWord(std::string_view word);
   void AddClosedWord(std::size_t id, std::size_t place, std::size_t count, bool open_follows,
                      std::uint64_t bit);
   bool BeginsWithOpenWord(std::uint64_t key, std::size_t length) const {
@@ -99,6 +100,10 @@ class WordSequences {
   std::array<Row, kMostIds> by_id_{};
   OpenWord open_word_;
   std::uint64_t marks_alone_ = 0;  // entries that are one boundary mark
+  // The first bytes of the entries' words, and the shortest word: a word that begins with
+  // another byte, or is shorter, completes and begins nothing.
+  std::array<bool, 256> may_begin_{};
+  std::size_t shortest_word_ = SIZE_MAX;
 };
 
 }  // namespace quellin
