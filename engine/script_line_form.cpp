@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -23,7 +24,9 @@ constexpr std::size_t kFewestInBlocks = 4;
 struct ShortLineBits {
   std::uint32_t quotes = 0;
   std::uint32_t comment_marks = 0;  // apostrophes, and R or r before E or e
-  std::uint32_t stops = 0;          // brackets and bytes above 127: not plain in a signature
+  std::uint32_t openings = 0;       // "<" and "(": a mark goes before them in a signature
+  std::uint32_t closings = 0;       // ">": a mark goes after it
+  std::uint32_t high = 0;           // bytes above 127
   std::uint32_t blanks = 0;         // marks in the plain form
   std::uint32_t colons = 0;
 };
@@ -127,6 +130,72 @@ void WritePlainSignature(char* out, const __m128i (&forms)[2], std::size_t lengt
   }
 }
 
+// The signature of a short line's code that holds literals or brackets, and its marks.
+struct PiecedSignature {
+  std::string_view signature;
+  std::uint64_t marks;
+};
+
+// Bit k of `bits` as bit `place + k`, for bits that fit; a signature that long has no marks.
+std::uint64_t MarksFrom(std::uint64_t bits, std::size_t place) {
+  return place < kMarkBitsLongest ? bits << place : 0;
+}
+
+// The most a pieced signature's writing reaches: the first mark, two bytes for each byte of
+// code, a block written whole past the last piece, the closing mark and the padding.
+constexpr std::size_t kPiecedRoom = 1 + 2 * kShortLine + 2 * 16 + 1 + kSignaturePadding;
+
+// The code before `comment` (a line of at most 32 bytes) is written piece by piece: each plain
+// stretch as blocks of its plain form, read where it stands; the bytes of left_out (the
+// literals with their quotes) not at all; each bracket with its mark.
+PiecedSignature WritePiecedSignature(std::string_view line, std::size_t comment,
+                                     const ShortLineBits& bits, std::uint32_t left_out,
+                                     SignatureBuffer& buffer) {
+  const std::uint32_t openings = bits.openings & ~left_out;
+  const std::uint32_t closings = bits.closings & ~left_out;
+  const std::uint32_t pieces_end = left_out | openings | closings;
+  char* const out = buffer.Room(kPiecedRoom);
+  out[0] = kBoundary;
+  std::size_t written = 1;
+  std::uint64_t marks = 1;
+  for (std::size_t at = 0; at < comment;) {
+    const std::uint32_t ahead = pieces_end >> at;
+    const std::size_t plain = std::min(
+        ahead == 0 ? comment : static_cast<std::size_t>(std::countr_zero(ahead)), comment - at);
+    if (plain > 0) {
+      const __m128i first = LoadUpTo16(line.data() + at, std::min<std::size_t>(plain, 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), PlainForm(first));
+      if (plain > 16) {
+        const __m128i second = LoadUpTo16(line.data() + at + 16, plain - 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written + 16), PlainForm(second));
+      }
+      const std::uint64_t in_piece = (std::uint64_t{1} << plain) - 1;
+      marks |= MarksFrom((bits.blanks >> at) & in_piece, written);
+      written += plain;
+      at += plain;
+      if (at == comment) break;
+    }
+    if (((left_out >> at) & 1) != 0) {
+      at += static_cast<std::size_t>(std::countr_one(left_out >> at));
+    } else if (((closings >> at) & 1) != 0) {
+      out[written] = '>';
+      out[written + 1] = kBoundary;
+      marks |= MarksFrom(2, written);
+      written += 2;
+      ++at;
+    } else {
+      out[written] = kBoundary;
+      out[written + 1] = line[at];
+      marks |= MarksFrom(1, written);
+      written += 2;
+      ++at;
+    }
+  }
+  const std::string_view signature = ClosedSignature(out, out + written);
+  marks |= MarksFrom(1, written);
+  return {signature, signature.size() <= kMarkBitsLongest ? marks : 0};
+}
+
 }  // namespace
 
 ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buffer) {
@@ -146,13 +215,13 @@ ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buff
         _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(bytes, case_bit), _mm_set1_epi8('r')),
                       _mm_cmpeq_epi8(_mm_or_si128(next, case_bit), _mm_set1_epi8('e')));
     const __m128i apostrophes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\''));
-    const __m128i brackets =
-        _mm_or_si128(AnyOf(bytes, '<', '('), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
     const int shift = 16 * half;
     bits.quotes |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))) << shift;
     bits.comment_marks |= Bits(_mm_or_si128(rem, apostrophes)) << shift;
+    bits.openings |= Bits(AnyOf(bytes, '<', '(')) << shift;
+    bits.closings |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))) << shift;
     // The sign bit marks the bytes above 127.
-    bits.stops |= (Bits(brackets) | Bits(bytes)) << shift;
+    bits.high |= Bits(bytes) << shift;
     bits.blanks |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))) << shift;
     bits.colons |= Bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':'))) << shift;
     forms[half] = PlainForm(bytes);
@@ -176,9 +245,16 @@ ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buff
   const std::uint32_t in_code =
       comment >= kShortLine ? ~std::uint32_t{0} : (std::uint32_t{1} << comment) - 1;
   const bool colon = (bits.colons & in_code) != 0;
-  if (((bits.quotes | bits.stops) & in_code) != 0) {
-    const std::string_view signature = CodeSignature(line.substr(0, comment), buffer);
-    return {comment, signature, MarksOf(signature), colon};
+  if (((bits.quotes | bits.openings | bits.closings | bits.high) & in_code) != 0) {
+    // A literal left open at the code's end, or a byte above 127 outside literals, is read
+    // as the parts read it.
+    const std::uint32_t left_out = (inside | bits.quotes) & in_code;
+    if (((inside >> (comment - 1)) & 1) != 0 || (bits.high & in_code & ~left_out) != 0) {
+      const std::string_view signature = CodeSignature(line.substr(0, comment), buffer);
+      return {comment, signature, MarksOf(signature), colon};
+    }
+    const PiecedSignature pieced = WritePiecedSignature(line, comment, bits, left_out, buffer);
+    return {comment, pieced.signature, pieced.marks, colon};
   }
   char* const out = buffer.Room(kSignatureBlocks * 16);
   WritePlainSignature(out, forms, comment);
