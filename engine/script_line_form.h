@@ -39,10 +39,12 @@ inline ScriptLineForm ReadScriptLineInParts(std::string_view line, SignatureBuff
 }
 
 #if defined(__SSE2__)
-// Most script lines are short: 4 to 32 bytes. Such a line is read from one padded copy, two
-// blocks whose quotes tell, by the parity of those before each byte, which apostrophes and
-// R-E pairs stand outside literals; when its code holds no quote, bracket or byte above 127,
-// the same blocks give its signature too. Any other line is read in parts.
+// Most script lines are short: 4 to 32 bytes. Such a line is read as two blocks whose quotes
+// tell, by the parity of those before each byte, which apostrophes and R-E pairs stand outside
+// literals; when its code holds no quote, bracket or byte above 127, the same blocks give its
+// signature too, and when it holds quotes or brackets its signature is written from the line
+// piece by piece between them. A literal left open, a byte above 127 outside literals, and any
+// other line are read in parts.
 ScriptLineForm ReadScriptLineBlocks(std::string_view line, SignatureBuffer& buffer);
 #endif
 
