@@ -234,8 +234,7 @@ void IndentationPass::Emit(std::string_view line, std::string_view appended) {
 }
 
 inline void IndentationPass::MoveAndEmit(std::string_view line, std::string_view closing,
-                                         std::string_view signature, std::uint64_t held) {
-  const Moves moves = MovesOf(signature, options_.doscript ? held : 0);
+                                         Moves moves) {
   SetScriptLevel(script_level_ - moves.closes);
   if (closing.empty()) {
     Emit(line);
@@ -249,6 +248,10 @@ inline void IndentationPass::MoveAndEmit(std::string_view line, std::string_view
 // comment that follows the code directly ("b:REM") is kept apart from it by a blank. The
 // signature takes the blanks between code and comment in too; the Then test looks past them.
 void IndentationPass::ScriptLine(std::string_view line) {
+  if (!line.empty() && line.size() <= ScriptLineMemo::kLongest) {
+    ShortScriptLine(line);
+    return;
+  }
   if (line.size() < kWindowedLine) {
     // The form is read where it was written: a copy of it, read back at once in blocks, would
     // wait for its own writing.
@@ -259,7 +262,26 @@ void IndentationPass::ScriptLine(std::string_view line) {
   if (!WindowedScriptLine(line, form)) ScriptLineOfForm(line, form);
 }
 
-inline void IndentationPass::ScriptLineOfForm(std::string_view line, const ScriptLineForm& form) {
+// A short line met before comes to what it came to then.
+void IndentationPass::ShortScriptLine(std::string_view line) {
+  const ScriptLineMemo::Place place = memo_.Look(line);
+  if (place.found) {
+    const ShortLineOutcome& outcome = memo_.OutcomeAt(place);
+    if (!outcome.closes_if) {
+      MoveAndEmit(line, {}, outcome.moves);
+      return;
+    }
+    const std::size_t code_end = CodeEnd(line, outcome.comment);
+    CloseOneLineIf(line, code_end, outcome.comment);
+    MoveAndEmit(line.substr(0, code_end), closing_, outcome.moves);
+    return;
+  }
+  ScriptLineOfForm(line, ReadScriptLine(line, signature_buffer_), &place);
+}
+
+// With a place, what a line without statements to split comes to is kept there.
+inline void IndentationPass::ScriptLineOfForm(std::string_view line, const ScriptLineForm& form,
+                                              const ScriptLineMemo::Place* place) {
   const std::size_t comment = form.comment;
   const std::size_t code_end = CodeEnd(line, comment);
   std::string_view code = line.substr(0, code_end);
@@ -300,7 +322,9 @@ inline void IndentationPass::ScriptLineOfForm(std::string_view line, const Scrip
       return;
     }
   }
-  MoveAndEmit(line, closing, signature, held);
+  const Moves moves = MovesOf(signature, options_.doscript ? held : 0);
+  if (place != nullptr) memo_.Keep(*place, {moves, one_line_if, comment});
+  MoveAndEmit(line, closing, moves);
 }
 
 // A long line's signature is never written whole: its code's form is matched window by
@@ -352,7 +376,8 @@ bool IndentationPass::WindowedScriptLine(std::string_view line, ScriptLineForm& 
     form = ReadScriptLine(line, signature_buffer_);
     return false;
   }
-  MoveAndEmit(one_line_if ? line.substr(0, code_end) : line, closing, ends.head, held);
+  MoveAndEmit(one_line_if ? line.substr(0, code_end) : line, closing,
+              MovesOf(ends.head, options_.doscript ? held : 0));
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "long_form.h"
 #include "script_body.h"
 #include "script_line_form.h"
+#include "script_line_memo.h"
 #include "stand_ins.h"
 #include "text_primitives.h"
 
@@ -43,20 +44,18 @@ class IndentationPass : public LineSink {
   void DelimiterLine(bool opening) override;
 
  private:
-  struct Moves {
-    int closes;
-    int opens;
-  };
+  using Moves = LevelMoves;
 
   [[gnu::noinline]] void LineWithPercent(std::string_view line);
   void ScriptLine(std::string_view line);
-  void ScriptLineOfForm(std::string_view line, const ScriptLineForm& form);
+  void ShortScriptLine(std::string_view line);
+  void ScriptLineOfForm(std::string_view line, const ScriptLineForm& form,
+                        const ScriptLineMemo::Place* place = nullptr);
   bool WindowedScriptLine(std::string_view line, ScriptLineForm& form);
   std::string_view CloseOneLineIf(std::string_view line, std::size_t code_end, std::size_t comment);
   bool NeedsWholeSignature(std::uint64_t held) const;
   // Moves the level by what the line closes and opens, and writes it between the two.
-  void MoveAndEmit(std::string_view line, std::string_view closing, std::string_view signature,
-                   std::uint64_t held);
+  void MoveAndEmit(std::string_view line, std::string_view closing, Moves moves);
   bool SplitStatements(std::string_view code);
   void StatementsLine(std::string_view line);
   Moves MovesOf(std::string_view signature, std::uint64_t held) const;
@@ -105,6 +104,7 @@ class IndentationPass : public LineSink {
   std::string anchor_;  // kept indentation: that of the line that opened the script block
   std::string prefix_;
   SignatureBuffer signature_buffer_;
+  ScriptLineMemo memo_;
   LongFormReader long_form_;
   std::string closing_;  // what closes a one-line If, with the rest of its line
   std::string closed_;   // a closed one-line If whole, when its statements are split

@@ -4,12 +4,13 @@
 // place, cost a few steps instead.
 #pragma once
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quellin {
 
@@ -30,6 +31,7 @@ inline std::uint64_t LoadUpTo8(const char* at, std::size_t count) {
   return bytes;
 }
 
+#if defined(__SSE2__)
 // Up to sixteen bytes from `at`, the rest of the block zero.
 inline __m128i LoadUpTo16(const char* at, std::size_t count) {
   if (count >= 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -41,6 +43,6 @@ inline __m128i LoadUpTo16(const char* at, std::size_t count) {
   high >>= 8 * (16 - count);
   return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
 }
+#endif
 
 }  // namespace quellin
-#endif
