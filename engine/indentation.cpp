@@ -252,14 +252,15 @@ void IndentationPass::ScriptLine(std::string_view line) {
     ShortScriptLine(line);
     return;
   }
+  ShortLineOutcome unused;  // a long line is not remembered
   if (line.size() < kWindowedLine) {
     // The form is read where it was written: a copy of it, read back at once in blocks, would
     // wait for its own writing.
-    ScriptLineOfForm(line, ReadScriptLine(line, signature_buffer_));
+    ScriptLineOfForm(line, ReadScriptLine(line, signature_buffer_), unused);
     return;
   }
   ScriptLineForm form;
-  if (!WindowedScriptLine(line, form)) ScriptLineOfForm(line, form);
+  if (!WindowedScriptLine(line, form)) ScriptLineOfForm(line, form, unused);
 }
 
 // A short line met before comes to what it came to then.
@@ -276,12 +277,16 @@ void IndentationPass::ShortScriptLine(std::string_view line) {
     MoveAndEmit(line.substr(0, code_end), closing_, outcome.moves);
     return;
   }
-  ScriptLineOfForm(line, ReadScriptLine(line, signature_buffer_), &place);
+  ShortLineOutcome outcome;
+  if (ScriptLineOfForm(line, ReadScriptLine(line, signature_buffer_), outcome)) {
+    memo_.Keep(place, line, outcome);
+  }
 }
 
-// With a place, what a line without statements to split comes to is kept there.
-inline void IndentationPass::ScriptLineOfForm(std::string_view line, const ScriptLineForm& form,
-                                              const ScriptLineMemo::Place* place) {
+// Gives what the line came to, unless its statements were split: then false. (The comment's
+// place fits the outcome only on the short lines that are remembered.)
+inline bool IndentationPass::ScriptLineOfForm(std::string_view line, const ScriptLineForm& form,
+                                              ShortLineOutcome& outcome) {
   const std::size_t comment = form.comment;
   const std::size_t code_end = CodeEnd(line, comment);
   std::string_view code = line.substr(0, code_end);
@@ -319,12 +324,13 @@ inline void IndentationPass::ScriptLineOfForm(std::string_view line, const Scrip
     }
     if (SplitStatements(code)) {
       StatementsLine(line);
-      return;
+      return false;
     }
   }
   const Moves moves = MovesOf(signature, options_.doscript ? held : 0);
-  if (place != nullptr) memo_.Keep(*place, {moves, one_line_if, comment});
   MoveAndEmit(line, closing, moves);
+  outcome = {moves, one_line_if, static_cast<std::uint8_t>(comment)};
+  return true;
 }
 
 // A long line's signature is never written whole: its code's form is matched window by

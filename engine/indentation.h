@@ -49,8 +49,8 @@ class IndentationPass : public LineSink {
   [[gnu::noinline]] void LineWithPercent(std::string_view line);
   void ScriptLine(std::string_view line);
   void ShortScriptLine(std::string_view line);
-  void ScriptLineOfForm(std::string_view line, const ScriptLineForm& form,
-                        const ScriptLineMemo::Place* place = nullptr);
+  bool ScriptLineOfForm(std::string_view line, const ScriptLineForm& form,
+                        ShortLineOutcome& outcome);
   bool WindowedScriptLine(std::string_view line, ScriptLineForm& form);
   std::string_view CloseOneLineIf(std::string_view line, std::size_t code_end, std::size_t comment);
   bool NeedsWholeSignature(std::uint64_t held) const;

@@ -1,7 +1,6 @@
 #include "script_line_memo.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "short_block.h"
@@ -14,48 +13,80 @@ namespace quellin {
 
 namespace {
 
-// Enough slots for the distinct short lines of a large page, so that two of its frequent lines
-// seldom share one; few enough (a slot is 64 bytes) to stay in the core's second cache.
-constexpr int kSlotBits = 12;
+// The first, middle and last eight bytes and the length, each times its own odd number, the
+// sum folded down and spread once more: lines seldom share a slot unless they differ only
+// between those bytes, and sharing costs a reading, never a wrong outcome.
+std::uint64_t Hash(std::string_view line) {
+  const char* const at = line.data();
+  const std::size_t length = line.size();
+  std::uint64_t first = 0;
+  std::uint64_t middle = 0;
+  std::uint64_t last = 0;
+  if (length >= 8) {
+    std::memcpy(&first, at, 8);
+    std::memcpy(&middle, at + length / 2 - 4, 8);
+    std::memcpy(&last, at + length - 8, 8);
+  } else {
+    first = LoadUpTo8(at, length);
+  }
+  std::uint64_t mixed = first * 0x9E3779B97F4A7C15ull + middle * 0xC2B2AE3D27D4EB4Full +
+                        last * 0x165667B19E3779F9ull + length;
+  mixed ^= mixed >> 29;
+  return (mixed * 0xD6E8FEB86659FD93ull) >> 32;
+}
 
-// Each word times its own odd number, so that lines differing in any byte part; the sum's
-// high bits, folded down and spread once more, depend on every byte.
-std::size_t SlotOf(const ScriptLineMemo::Key& key) {
-  std::uint64_t mixed =
-      key.words[0] * 0x9E3779B97F4A7C15ull + key.words[1] * 0xC2B2AE3D27D4EB4Full +
-      key.words[2] * 0x165667B19E3779F9ull + key.words[3] * 0xD6E8FEB86659FD93ull + key.length;
-  mixed ^= mixed >> 32;
-  return static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+// Whether the bytes of a slot of the same length hold the line.
+bool Holds(const char* bytes, std::string_view line) {
+#if defined(__SSE2__)
+  // Block by block, the last one put together in registers: a library comparison would cost
+  // more than the line.
+  const std::size_t length = line.size();
+  std::size_t at = 0;
+  for (; at + 16 <= length; at += 16) {
+    const __m128i held = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(held, given)) != 0xFFFF) return false;
+  }
+  if (at == length) return true;
+  const __m128i held = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + at));
+  const __m128i given = LoadUpTo16(line.data() + at, length - at);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(held, given)) == 0xFFFF;
+#else
+  return std::memcmp(bytes, line.data(), line.size()) == 0;
+#endif
 }
 
 }  // namespace
 
-ScriptLineMemo::Key ScriptLineMemo::KeyOf(std::string_view line) {
-  Key key{{}, line.size()};
-#if defined(__SSE2__)
-  // Two blocks put together in registers cost fewer steps than four words, and branch on the
-  // length only once each.
-  const std::size_t first = std::min<std::size_t>(line.size(), 16);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(&key.words[0]), LoadUpTo16(line.data(), first));
-  if (line.size() > 16) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&key.words[2]),
-                     LoadUpTo16(line.data() + 16, line.size() - 16));
-  }
-#else
-  for (std::size_t word = 0; 8 * word < line.size(); ++word) {
-    const std::size_t from = 8 * word;
-    key.words[word] = LoadUpTo8(line.data() + from, std::min<std::size_t>(8, line.size() - from));
-  }
-#endif
-  return key;
-}
-
-ScriptLineMemo::ScriptLineMemo() : slots_(std::size_t{1} << kSlotBits, Slot{}) {}
+ScriptLineMemo::ScriptLineMemo(int slot_bits)
+    : slots_(std::size_t{1} << slot_bits, Slot{}),
+      slot_mask_((std::uint64_t{1} << slot_bits) - 1) {}
 
 ScriptLineMemo::Place ScriptLineMemo::Look(std::string_view line) const {
-  const Key key = KeyOf(line);
-  const std::size_t slot = SlotOf(key);
-  return {key, slot, slots_[slot].key == key};
+  const std::size_t slot = Hash(line) & slot_mask_;
+  const Slot& held = slots_[slot];
+  return {slot, held.length == line.size() && Holds(held.bytes, line)};
+}
+
+void ScriptLineMemo::Keep(Place place, std::string_view line, const ShortLineOutcome& outcome) {
+  Slot& slot = slots_[place.slot];
+#if defined(__SSE2__)
+  // Only the blocks that Holds reads, the last with zeros after the line: library calls for
+  // the line and the zeros would cost more.
+  std::size_t at = 0;
+  for (; at + 16 <= line.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+    _mm_store_si128(reinterpret_cast<__m128i*>(slot.bytes + at), bytes);
+  }
+  if (at < line.size()) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(slot.bytes + at),
+                    LoadUpTo16(line.data() + at, line.size() - at));
+  }
+#else
+  std::memcpy(slot.bytes, line.data(), line.size());
+#endif
+  slot.length = static_cast<std::uint32_t>(line.size());
+  slot.outcome = outcome;
 }
 
 }  // namespace quellin
