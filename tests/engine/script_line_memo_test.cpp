@@ -23,7 +23,9 @@ TEST(ScriptLineMemo, FindsOnlyTheVeryLineKept) {
     ASSERT_TRUE(place.found) << length;
     EXPECT_EQ(memo.OutcomeAt(place).comment, length);
     EXPECT_FALSE(memo.Look(line + '\0').found) << length;
-    if (length > 1) EXPECT_FALSE(memo.Look(line.substr(0, length - 1)).found) << length;
+    if (length > 1) {
+      EXPECT_FALSE(memo.Look(line.substr(0, length - 1)).found) << length;
+    }
     for (std::size_t at = 0; at < length; ++at) {
       std::string changed = line;
       changed[at] ^= 0x20;
