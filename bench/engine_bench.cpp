@@ -124,6 +124,31 @@ void BM_TypicalHtmlLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalHtmlLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The 8 MB mix with a comment of its own number at the end of every line, so that no line
+// comes twice: what the script lines cost when none was met before.
+std::string WithoutRepeatedLines(const std::string& text) {
+  if (text.empty()) return {};
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  std::size_t number = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    out.append(text, at, end - at);
+    out += " ' " + std::to_string(number++);
+    if (end < text.size()) out += "\r\n";
+    at = end + 2;
+  }
+  return out;
+}
+
+void BM_TypicalNoRepeatedLines(benchmark::State& state) {
+  static std::string document;
+  document = WithoutRepeatedLines(ReadDataFile("typical-8.asp"));
+  RunBeautify(state, document);
+}
+BENCHMARK(BM_TypicalNoRepeatedLines)->Unit(benchmark::kMillisecond);
+
 void BM_Blanks64MB(benchmark::State& state) {
   RunBeautify(state, std::string(64 * kMegabyte, ' '));
 }
