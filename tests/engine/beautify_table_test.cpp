@@ -161,6 +161,11 @@ const Row kRows[] = {
      {"If a Then ' note", "b", "End If"},
      {"If a Then ' note", "  b", "End If"}},
     {"EndIfGoesBeforeComment", {"If a Then b ' note", "c"}, {"If a Then b end if ' note", "c"}},
+    // A line met again, at another level, comes to what it came to the first time.
+    {"RepeatedLinesAgain",
+     {"If a Then b ' note", "If a Then", "If a Then b ' note", "If a Then", "End If", "End If"},
+     {"If a Then b end if ' note", "If a Then", "  If a Then b end if ' note", "  If a Then",
+      "  End If", "End If"}},
     {"ClosedOneLineIfRestoredOnBothSidesOfTheAppendedWords",
      {"If a Then b = \"endif\" ' endif", "If a Then b ' endif", "c"},
      {"If a Then b = \"endif\" end if ' end if", "If a Then b end if ' end if", "c"}},
