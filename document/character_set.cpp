@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quellin {
 
 namespace {
@@ -47,16 +51,30 @@ bool AllAscii(const char* at) {
   return (any & 0x8080808080808080ULL) == 0;
 }
 
+// Whether the 64 bytes from `at` are all ASCII: with SSE2 four blocks, whose sign bits tell.
+bool AllAscii64(const char* at) {
+#if defined(__SSE2__)
+  const auto block = [&](int k) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
+  };
+  const __m128i any =
+      _mm_or_si128(_mm_or_si128(block(0), block(1)), _mm_or_si128(block(2), block(3)));
+  return _mm_movemask_epi8(any) == 0;
+#else
+  return AllAscii<8>(at);
+#endif
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
-    // Documents are mostly ASCII: step over it thirty-two bytes at a time, and near other
+    // Documents are mostly ASCII: step over it sixty-four bytes at a time, and near other
     // bytes eight at a time.
     const std::size_t left = bytes.size() - i;
-    if (left >= 32 && AllAscii<4>(bytes.data() + i)) {
-      i += 32;
+    if (left >= 64 && AllAscii64(bytes.data() + i)) {
+      i += 64;
       continue;
     }
     if (left >= 8 && AllAscii<1>(bytes.data() + i)) {

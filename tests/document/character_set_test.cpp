@@ -39,6 +39,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{std::string(40, 'a') + "\x93" + std::string(60, 'b'), false},
                       Utf8Case{std::string(13, 'a') + "\xC3\xA4" + std::string(20, 'c'), true}));
 
+// ASCII is stepped over in blocks: a byte above 127 is seen wherever it stands in a long
+// stretch, whether it starts a well-formed sequence or not.
+TEST(Utf8ValidityTest, SeesEveryByteOfALongAsciiStretch) {
+  for (std::size_t at = 0; at < 200; ++at) {
+    std::string text(200, 'a');
+    text[at] = '\x93';
+    EXPECT_FALSE(IsValidUtf8(text)) << at;
+    text.replace(at, 1, "\xC3\xA4");
+    EXPECT_TRUE(IsValidUtf8(text)) << at;
+  }
+}
+
 TEST(ByteOrderMarkSplitTest, TakesOnlyALeadingMark) {
   EXPECT_EQ(SplitBom("\xEF\xBB\xBFx").bom, kUtf8Bom);
   EXPECT_EQ(SplitBom("\xEF\xBB\xBFx").text, "x");
