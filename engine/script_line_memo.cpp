@@ -58,9 +58,10 @@ bool Holds(const char* bytes, std::string_view line) {
 
 }  // namespace
 
-ScriptLineMemo::ScriptLineMemo(int slot_bits)
-    : slots_(std::size_t{1} << slot_bits, Slot{}),
-      slot_mask_((std::uint64_t{1} << slot_bits) - 1) {}
+ScriptLineMemo::ScriptLineMemo(int first_slot_bits, int most_slot_bits)
+    : slots_(std::size_t{1} << first_slot_bits, Slot{}),
+      slot_mask_((std::uint64_t{1} << first_slot_bits) - 1),
+      most_slots_(std::size_t{1} << most_slot_bits) {}
 
 ScriptLineMemo::Place ScriptLineMemo::Look(std::string_view line) const {
   const std::size_t slot = Hash(line) & slot_mask_;
@@ -87,6 +88,19 @@ void ScriptLineMemo::Keep(Place place, std::string_view line, const ShortLineOut
 #endif
   slot.length = static_cast<std::uint32_t>(line.size());
   slot.outcome = outcome;
+  if (++kept_ >= 2 * slots_.size() && slots_.size() < most_slots_) Grow();
+}
+
+void ScriptLineMemo::Grow() {
+  std::vector<Slot> held(2 * slots_.size(), Slot{});
+  held.swap(slots_);
+  slot_mask_ = slots_.size() - 1;
+  kept_ = 0;
+  for (const Slot& slot : held) {
+    if (slot.length == 0) continue;
+    const std::string_view line(slot.bytes, slot.length);
+    slots_[Hash(line) & slot_mask_] = slot;
+  }
 }
 
 }  // namespace quellin

@@ -29,9 +29,12 @@ struct ShortLineOutcome {
 class ScriptLineMemo {
  public:
   static constexpr std::size_t kLongest = 64;
-  // Enough slots for the distinct short lines of a large page, so that two of its frequent
-  // lines seldom share one; few enough (a slot is 80 bytes) to stay in the core's second cache.
-  static constexpr int kSlotBits = 11;
+  // A short page keeps a few lines: its memo starts small, so that clearing it costs next to
+  // nothing. A large one grows to enough slots for its distinct lines, so that two of its
+  // frequent lines seldom share one; few enough (a slot is 80 bytes) to stay in the core's
+  // second cache.
+  static constexpr int kFirstSlotBits = 6;
+  static constexpr int kMostSlotBits = 11;
 
   // Where a line's outcome is kept; found when it is there now.
   struct Place {
@@ -39,13 +42,15 @@ class ScriptLineMemo {
     bool found;
   };
 
-  // With slot_bits 0 every line shares the one slot.
-  explicit ScriptLineMemo(int slot_bits = kSlotBits);
+  // With both 0 every line shares the one slot.
+  explicit ScriptLineMemo(int first_slot_bits = kFirstSlotBits, int most_slot_bits = kMostSlotBits);
 
   // line: 1 to kLongest bytes.
   Place Look(std::string_view line) const;
   const ShortLineOutcome& OutcomeAt(Place place) const { return slots_[place.slot].outcome; }
-  // line: the one looked up for place.
+  // line: the one looked up for place. Once twice as many lines were kept as there are slots,
+  // the slots double, up to the most, and what they hold moves along: places found before are
+  // no longer good.
   void Keep(Place place, std::string_view line, const ShortLineOutcome& outcome);
 
  private:
@@ -56,8 +61,12 @@ class ScriptLineMemo {
     ShortLineOutcome outcome;
   };
 
+  void Grow();
+
   std::vector<Slot> slots_;
   std::uint64_t slot_mask_;
+  std::size_t most_slots_;
+  std::size_t kept_ = 0;  // since the slots last grew
 };
 
 }  // namespace quellin

@@ -13,7 +13,7 @@ namespace {
 TEST(ScriptLineMemo, FindsOnlyTheVeryLineKept) {
   const std::string text = "If rs(\"price\") > 100 Then total = total + 1 ' more than a hundre";
   ASSERT_EQ(text.size(), ScriptLineMemo::kLongest);
-  ScriptLineMemo memo(0);
+  ScriptLineMemo memo(0, 0);
   for (std::size_t length = 1; length <= text.size(); ++length) {
     const std::string line = text.substr(0, length);
     memo.Keep(memo.Look(line), line, {{1, 2}, true, static_cast<std::uint8_t>(length)});
@@ -32,6 +32,29 @@ TEST(ScriptLineMemo, FindsOnlyTheVeryLineKept) {
       EXPECT_FALSE(memo.Look(changed).found) << length << " " << at;
     }
   }
+}
+
+// While the slots grow, what they hold moves along with them: a line found later still gives
+// back its own outcome, never another line's.
+TEST(ScriptLineMemo, KeepsWhatItHoldsAsItGrows) {
+  ScriptLineMemo memo(1, 6);
+  const auto line_of = [](int k) { return "x" + std::to_string(k) + " = 1"; };
+  for (int k = 0; k < 300; ++k) {
+    memo.Keep(memo.Look(line_of(k)), line_of(k), {{k, 0}, false, 0});
+    const ScriptLineMemo::Place place = memo.Look(line_of(k));
+    ASSERT_TRUE(place.found) << k;
+    EXPECT_EQ(memo.OutcomeAt(place).moves.closes, k);
+  }
+  int found = 0;
+  for (int k = 0; k < 300; ++k) {
+    const ScriptLineMemo::Place place = memo.Look(line_of(k));
+    if (!place.found) continue;
+    ++found;
+    EXPECT_EQ(memo.OutcomeAt(place).moves.closes, k);
+  }
+  // 64 slots at most: many lines share one, and the last kept there stays.
+  EXPECT_GT(found, 16);
+  EXPECT_LE(found, 64);
 }
 
 TEST(ScriptLineMemo, GivesBackWhatWasKept) {
