@@ -39,69 +39,90 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t i) {
   return length;
 }
 
-// Whether the `Words` * 8 bytes from `at` are all ASCII.
+// Whether the `Words` * 8 bytes from `at` are all ASCII and none of them NUL.
 template <std::size_t Words>
-bool AllAscii(const char* at) {
-  std::uint64_t any = 0;
+bool AllPlainAscii(const char* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  std::uint64_t high_or_nul = 0;
   for (std::size_t k = 0; k < Words; ++k) {
     std::uint64_t word;
     std::memcpy(&word, at + 8 * k, sizeof word);
-    any |= word;
+    // A byte's high bit, or the high bit a zero byte gets from the subtraction.
+    high_or_nul |= word | (word - kOnes);
   }
-  return (any & 0x8080808080808080ULL) == 0;
+  return (high_or_nul & kHighs) == 0;
 }
 
-// Whether the 64 bytes from `at` are all ASCII: with SSE2 four blocks, whose sign bits tell.
-bool AllAscii64(const char* at) {
+// Whether the 64 bytes from `at` are all ASCII and none of them NUL: with SSE2 four blocks,
+// whose sign bits and smallest bytes tell.
+bool AllPlainAscii64(const char* at) {
 #if defined(__SSE2__)
   const auto block = [&](int k) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
   };
-  const __m128i any =
-      _mm_or_si128(_mm_or_si128(block(0), block(1)), _mm_or_si128(block(2), block(3)));
-  return _mm_movemask_epi8(any) == 0;
+  const __m128i b0 = block(0), b1 = block(1), b2 = block(2), b3 = block(3);
+  const __m128i high = _mm_or_si128(_mm_or_si128(b0, b1), _mm_or_si128(b2, b3));
+  const __m128i least = _mm_min_epu8(_mm_min_epu8(b0, b1), _mm_min_epu8(b2, b3));
+  const __m128i nul = _mm_cmpeq_epi8(least, _mm_setzero_si128());
+  return _mm_movemask_epi8(_mm_or_si128(high, nul)) == 0;
 #else
-  return AllAscii<8>(at);
+  return AllPlainAscii<8>(at);
 #endif
 }
 
-}  // namespace
-
-bool IsValidUtf8(std::string_view bytes) {
+// How many bytes from the start are well-formed UTF-8 before the first NUL: the NUL, an
+// ill-formed sequence or the end stands there.
+std::size_t WellFormedPrefix(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     // Documents are mostly ASCII: step over it sixty-four bytes at a time, and near other
     // bytes eight at a time.
     const std::size_t left = bytes.size() - i;
-    if (left >= 64 && AllAscii64(bytes.data() + i)) {
+    if (left >= 64 && AllPlainAscii64(bytes.data() + i)) {
       i += 64;
       continue;
     }
-    if (left >= 8 && AllAscii<1>(bytes.data() + i)) {
+    if (left >= 8 && AllPlainAscii<1>(bytes.data() + i)) {
       i += 8;
       continue;
     }
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == 0) return i;
+    if (byte < 0x80) {
       ++i;
       continue;
     }
     const std::size_t length = SequenceLength(bytes, i);
-    if (length == 0) return false;
+    if (length == 0) return i;
     i += length;
+  }
+  return i;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t i = WellFormedPrefix(bytes); i < bytes.size();
+       i += 1 + WellFormedPrefix(bytes.substr(i + 1))) {
+    if (bytes[i] != '\0') return false;
   }
   return true;
 }
 
-Encoding ResolveEncoding(std::string_view bytes, EncodingChoice choice) {
+TextCheck CheckText(std::string_view text, EncodingChoice choice) {
   switch (choice) {
     case EncodingChoice::Utf8:
-      return Encoding::Utf8;
+      return {text.find('\0'), Encoding::Utf8};
     case EncodingChoice::Windows1252:
-      return Encoding::Windows1252;
+      return {text.find('\0'), Encoding::Windows1252};
     case EncodingChoice::Auto:
       break;
   }
-  return IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+  const std::size_t stop = WellFormedPrefix(text);
+  if (stop == text.size()) return {std::string_view::npos, Encoding::Utf8};
+  if (text[stop] == '\0') return {stop, Encoding::Utf8};
+  return {text.find('\0', stop), Encoding::Windows1252};
 }
 
 SplitDocument SplitBom(std::string_view bytes) {

@@ -7,12 +7,12 @@ NotTextError::NotTextError(std::size_t offset)
       offset_(offset) {}
 
 SourceDocument ReadSource(std::string_view bytes, const DocumentFormat& format) {
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
-    throw NotTextError(nul);
-  }
   const SplitDocument split = SplitBom(bytes);
-  return {split.bom, split.text, ResolveEncoding(split.text, format.encoding),
-          ResolveLineEnd(format.line_ends, split.text)};
+  const TextCheck check = CheckText(split.text, format.encoding);
+  if (check.first_nul != std::string_view::npos) {
+    throw NotTextError(split.bom.size() + check.first_nul);
+  }
+  return {split.bom, split.text, check.encoding, ResolveLineEnd(format.line_ends, split.text)};
 }
 
 BeautifySettings SettingsFor(const SourceDocument& source, BeautifySettings settings) {

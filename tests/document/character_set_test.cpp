@@ -51,6 +51,43 @@ TEST(Utf8ValidityTest, SeesEveryByteOfALongAsciiStretch) {
   }
 }
 
+// The NUL search rides along with the UTF-8 check: the first NUL is found wherever it
+// stands, in a long ASCII stretch, after a well-formed sequence, or after the byte that ends
+// the UTF-8 reading; the encoding is the one the whole text has.
+TEST(TextCheckTest, FindsTheFirstNulWhereverItStands) {
+  const std::string umlaut = "\xC3\xA4";
+  for (std::size_t at = 0; at < 150; ++at) {
+    std::string text(150, 'a');
+    text[at] = '\0';
+    text.back() = '\0';
+    for (const EncodingChoice choice :
+         {EncodingChoice::Auto, EncodingChoice::Utf8, EncodingChoice::Windows1252}) {
+      EXPECT_EQ(CheckText(text, choice).first_nul, at) << at;
+    }
+    const std::string after_sequence = umlaut + text;
+    EXPECT_EQ(CheckText(after_sequence, EncodingChoice::Auto).first_nul, at + 2) << at;
+    const std::string after_bad_byte = "\x93" + text;
+    EXPECT_EQ(CheckText(after_bad_byte, EncodingChoice::Auto).first_nul, at + 1) << at;
+  }
+}
+
+TEST(TextCheckTest, ChoosesTheEncodingOfTheWholeText) {
+  const std::string valid = std::string(100, 'a') + "\xC3\xA4";
+  const std::string invalid = std::string(100, 'a') + "\xB3";
+  EXPECT_EQ(CheckText(valid, EncodingChoice::Auto).encoding, Encoding::Utf8);
+  EXPECT_EQ(CheckText(invalid, EncodingChoice::Auto).encoding, Encoding::Windows1252);
+  EXPECT_EQ(CheckText(invalid, EncodingChoice::Utf8).encoding, Encoding::Utf8);
+  EXPECT_EQ(CheckText(valid, EncodingChoice::Windows1252).encoding, Encoding::Windows1252);
+  EXPECT_EQ(CheckText(invalid, EncodingChoice::Auto).first_nul, std::string_view::npos);
+}
+
+// A NUL is well-formed UTF-8: the text is valid when what stands around it is.
+TEST(Utf8ValidityTest, ReadsOnPastANul) {
+  EXPECT_TRUE(IsValidUtf8(std::string("a\0\xC3\xA4\0", 5)));
+  EXPECT_FALSE(IsValidUtf8(std::string("a\0\xB3", 3)));
+  EXPECT_FALSE(IsValidUtf8(std::string("\xC3\0", 2)));
+}
+
 TEST(ByteOrderMarkSplitTest, TakesOnlyALeadingMark) {
   EXPECT_EQ(SplitBom("\xEF\xBB\xBFx").bom, kUtf8Bom);
   EXPECT_EQ(SplitBom("\xEF\xBB\xBFx").text, "x");
