@@ -16,10 +16,6 @@ namespace quellin {
 
 namespace {
 
-std::string_view UpToFirstNul(std::string_view text) {
-  return text.substr(0, text.find('\0'));
-}
-
 IndentOptions IndentOptionsOf(const BeautifySettings& settings) {
   IndentOptions options;
   options.unit = settings.indent.unit == IndentUnit::Tab ? '\t' : ' ';
@@ -59,8 +55,9 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
          std::string& result, const ResultSink* sink) {
   CheckIndent(settings.indent);
   Report(status, "Working: Step 1");
-  text = UpToFirstNul(text);
+  // The text ends at its first NUL, which the shield planning finds.
   ShieldPlanner shields(text);
+  text = text.substr(0, shields.TextLength());
   const bool script_throughout = IsScriptThroughout(settings.kind, shields);
 
   result.reserve(sink ? kPieceSize + kPieceSize / 4 : text.size() + text.size() / 8 + 64);

@@ -11,10 +11,14 @@ namespace quellin {
 
 // Decides which brackets become shields: every "<%=" takes the first "%>" after it that no
 // later "<%=" took. Built by one scan of the whole text; then asked at every bracket, in
-// document order.
+// document order. The text ends at its first NUL: the same scan finds it, so that the text
+// is not read once more for it alone.
 class ShieldPlanner {
  public:
   explicit ShieldPlanner(std::string_view text);
+
+  // How many bytes of the text stand before its first NUL: all of them when it has none.
+  std::size_t TextLength() const { return text_length_; }
 
   // Whether the text holds a "<%" anywhere, output expressions included.
   bool HoldsOpening() const { return holds_opening_; }
@@ -43,6 +47,7 @@ class ShieldPlanner {
   std::size_t openings_left_ = 0;
   std::size_t open_shields_ = 0;
   bool holds_opening_ = false;
+  std::size_t text_length_;
 };
 
 }  // namespace quellin

@@ -57,5 +57,42 @@ TEST(ShieldPlanner, FollowsTheRuleAcrossBlocks) {
   }
 }
 
+// The text ends at its first NUL, wherever the scan meets it: in a block it reads for a "%" or
+// in a stretch it passes over. What stands after it plans nothing.
+TEST(ShieldPlanner, EndsTheTextAtItsFirstNul) {
+  std::mt19937 random(11);
+  for (const std::string_view alphabet :
+       {std::string_view("<%=>\0 x", 7), std::string_view("<%=>xxxxxxxxxxxxxxxxxxxxxxxxxxx\0", 32),
+        std::string_view("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx<%=>\0",
+                         69)}) {
+    for (int round = 0; round < 3000; ++round) {
+      std::string text(random() % 300, ' ');
+      for (char& c : text) c = alphabet[random() % alphabet.size()];
+      const std::string before_nul = text.substr(0, text.find('\0'));
+      const std::vector<bool> expected = ShieldedByTheRule(before_nul);
+      ShieldPlanner planner(text);
+      ASSERT_EQ(planner.TextLength(), before_nul.size()) << CLiteral(text);
+      std::vector<bool> planned;
+      for (std::size_t k = 0; k < expected.size(); ++k) planned.push_back(planner.TakeOpening());
+      ASSERT_EQ(planned, expected) << CLiteral(text);
+      ASSERT_EQ(planner.HoldsOpening(), before_nul.find("<%") != std::string::npos)
+          << CLiteral(text);
+    }
+  }
+}
+
+// More than a word of decisions after the NUL: none of them is left over for the text before it.
+TEST(ShieldPlanner, DropsEveryDecisionAfterTheNul) {
+  std::string after;
+  for (int k = 0; k < 70; ++k) after += "<%=";
+  for (int k = 0; k < 70; ++k) after += "%>";
+  const std::string text = "<%= a %><%= b %><%= c" + std::string(1, '\0') + after;
+  ShieldPlanner planner(text);
+  EXPECT_EQ(planner.TextLength(), 21u);
+  EXPECT_TRUE(planner.TakeOpening());
+  EXPECT_TRUE(planner.TakeOpening());
+  EXPECT_FALSE(planner.TakeOpening());
+}
+
 }  // namespace
 }  // namespace quellin
