@@ -1,125 +1,151 @@
 #include "output_shields.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include "delimiter_bits.h"
 #include "few_bits.h"
 
 namespace quellin {
 
 namespace {
 
-// Bit k for a NUL at text[block + k], for the bytes before `end` (end - block <= 16).
-std::uint32_t NulBits(std::string_view text, std::size_t block, std::size_t end) {
-  const std::uint32_t before_end = (std::uint32_t{1} << (end - block)) - 1;
-#if defined(__SSE2__)
-  if (block + kDelimiterBlock <= text.size()) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + block));
-    const auto nuls = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-    return static_cast<std::uint32_t>(nuls) & before_end;
+constexpr std::size_t kStretch = 64;
+
+// What the planning looks at in a stretch of up to sixty-four bytes: bit k stands for
+// text[from + k].
+struct StretchBits {
+  std::uint64_t nuls = 0;
+  std::uint64_t openings = 0;  // "%" after "<"
+  std::uint64_t closings = 0;  // "%" before ">"
+  std::uint64_t equals = 0;    // "%" before "="
+};
+
+// Whether the 64 bytes from `at` hold neither "%" nor NUL, as most stretches of a page: eight
+// words at a time, each byte compared by subtracting one from it and from its difference to
+// "%" (a byte that was zero gets its high bit).
+bool NoPercentOrNulIn(const char* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  std::uint64_t found = 0;
+  for (std::size_t k = 0; k < kStretch; k += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at + k, sizeof word);
+    const std::uint64_t percents = word ^ (kOnes * '%');
+    found |= ((word - kOnes) & ~word) | ((percents - kOnes) & ~percents);
   }
-#endif
-  std::uint32_t bits = 0;
-  for (std::size_t at = block; at < end; ++at) {
-    if (text[at] == '\0') bits |= std::uint32_t{1} << (at - block);
+  return (found & kHighs) == 0;
+}
+
+// The portable path, a byte at a time for the bytes in [from, end); the block path must give
+// the same. A byte before the text or after its end reads as NUL.
+StretchBits StretchBitsScalar(std::string_view text, std::size_t from, std::size_t end) {
+  StretchBits bits;
+  if (end - from == kStretch && NoPercentOrNulIn(text.data() + from)) return bits;
+  for (std::size_t k = from; k < end; ++k) {
+    const std::uint64_t bit = std::uint64_t{1} << (k - from);
+    if (text[k] == '\0') bits.nuls |= bit;
+    if (text[k] != '%') continue;
+    const char before = k > 0 ? text[k - 1] : '\0';
+    const char after = k + 1 < text.size() ? text[k + 1] : '\0';
+    if (before == '<') bits.openings |= bit;
+    if (after == '>') bits.closings |= bit;
+    if (after == '=') bits.equals |= bit;
   }
   return bits;
 }
 
-// The last "%" or NUL before `end`, or text.size() when there is none. With SSE2 four blocks
-// at a time, since most of a page is stretches without either.
-std::size_t LastPercentOrNul(std::string_view text, std::size_t end) {
-  const char* const data = text.data();
 #if defined(__SSE2__)
-  const auto hits = [data](std::size_t at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    return _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('%')),
-                        _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+// Sixty-four bytes from `at` with a byte before and after them, sixteen at a time: each block
+// beside the same block one byte back and one byte on tells the neighbours of its "%".
+StretchBits StretchBitsBlocks(const char* at) {
+  const auto load = [at](std::ptrdiff_t k) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
   };
-  while (end >= 4 * kDelimiterBlock) {
-    const __m128i any = _mm_or_si128(_mm_or_si128(hits(end - 16), hits(end - 32)),
-                                     _mm_or_si128(hits(end - 48), hits(end - 64)));
-    if (_mm_movemask_epi8(any) != 0) break;
-    end -= 4 * kDelimiterBlock;
+  const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  const auto percent_or_nul = [&](std::ptrdiff_t k) {
+    const __m128i v = load(k);
+    return _mm_or_si128(is(v, '%'), is(v, '\0'));
+  };
+  StretchBits bits;
+  const __m128i any = _mm_or_si128(_mm_or_si128(percent_or_nul(0), percent_or_nul(16)),
+                                   _mm_or_si128(percent_or_nul(32), percent_or_nul(48)));
+  if (_mm_movemask_epi8(any) == 0) return bits;
+  const auto mask = [](__m128i hits, std::ptrdiff_t k) {
+    return std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(hits))} << k;
+  };
+  for (std::ptrdiff_t k = 0; k < static_cast<std::ptrdiff_t>(kStretch); k += 16) {
+    const __m128i v = load(k);
+    const __m128i next = load(k + 1);
+    const __m128i percents = is(v, '%');
+    bits.nuls |= mask(is(v, '\0'), k);
+    bits.openings |= mask(_mm_and_si128(percents, is(load(k - 1), '<')), k);
+    bits.closings |= mask(_mm_and_si128(percents, is(next, '>')), k);
+    bits.equals |= mask(_mm_and_si128(percents, is(next, '=')), k);
   }
-  for (; end >= kDelimiterBlock; end -= kDelimiterBlock) {
-    const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(hits(end - kDelimiterBlock)));
-    if (found != 0)
-      return end - kDelimiterBlock + static_cast<std::size_t>(std::bit_width(found)) - 1;
-  }
-  for (; end > 0; --end) {
-    if (data[end - 1] == '%' || data[end - 1] == '\0') return end - 1;
-  }
-  return text.size();
-#else
-  // Two searches by the library: the last "%", then the last NUL after it.
-  const void* const percent = end == 0 ? nullptr : memrchr(data, '%', end);
-  const std::size_t after = percent ? static_cast<const char*>(percent) - data + 1 : 0;
-  const void* const nul = end == after ? nullptr : memrchr(data + after, '\0', end - after);
-  if (nul != nullptr) return static_cast<const char*>(nul) - data;
-  return percent != nullptr ? after - 1 : text.size();
-#endif
+  return bits;
 }
+#endif
 
-// Where the block before `end` ends: at `end` when a "%" or NUL stands just before it (within
-// a run of them the search would cost more than the block), else just after the last "%" or
-// NUL before it, or 0 when there is none.
-std::size_t PreviousBlockEnd(std::string_view text, std::size_t end) {
-  if (end == 0 || text[end - 1] == '%' || text[end - 1] == '\0') return end;
-  const std::size_t last = LastPercentOrNul(text, end);
-  return last == text.size() ? 0 : last + 1;
+StretchBits StretchBitsAt(std::string_view text, std::size_t from, std::size_t end) {
+#if defined(__SSE2__)
+  if (end - from == kStretch && from > 0 && end < text.size()) {
+    return StretchBitsBlocks(text.data() + from);
+  }
+#endif
+  return StretchBitsScalar(text, from, end);
 }
 
 }  // namespace
 
-// Backward, a block at a time: at each "<%=" the count of free "%>" after it decides. The
-// decisions are gathered sixty-four to a word before the word is stored. A NUL ends the text:
-// what was planned after it is dropped.
+// Backward, sixty-four bytes at a time: at each "<%=" the count of free "%>" after it decides.
+// The decisions are gathered sixty-four to a word before the word is stored. A NUL ends the
+// text: what was planned after it is dropped.
 ShieldPlanner::ShieldPlanner(std::string_view text) : text_length_(text.size()) {
   std::size_t free_closings = 0;
   std::size_t openings = 0;
   bool holds_opening = false;
   std::uint64_t word = 0;
-  for (std::size_t end = PreviousBlockEnd(text, text.size()); end > 0;) {
-    const std::size_t block = end > kDelimiterBlock ? end - kDelimiterBlock : 0;
-    // A block at the text's start may reach past the bytes not yet looked at.
-    std::uint32_t before_end = (std::uint32_t{1} << (end - block)) - 1;
-    if (const std::uint32_t nuls = NulBits(text, block, end); nuls != 0) {
-      const int first = std::countr_zero(nuls);
-      text_length_ = block + static_cast<std::size_t>(first);
-      before_end = (std::uint32_t{1} << first) - 1;
+  for (std::size_t end = text.size(); end > 0;) {
+    const std::size_t from = end > kStretch ? end - kStretch : 0;
+    const StretchBits bits = StretchBitsAt(text, from, end);
+    end = from;
+    std::uint64_t kept = ~std::uint64_t{0};
+    if (bits.nuls != 0) {
+      const int first = std::countr_zero(bits.nuls);
+      text_length_ = from + static_cast<std::size_t>(first);
+      kept = (std::uint64_t{1} << first) - 1;
       free_closings = openings = 0;
       holds_opening = false;
       word = 0;
       shielded_.clear();
     }
-    const DelimiterBits bits = DelimiterBitsAt(text, block);
-    holds_opening |= (bits.openings & before_end) != 0;
-    if ((bits.openings & bits.equals & before_end) == 0) {
-      // Without a "<%=" the block's closings only add to the count, in whatever order.
-      free_closings += static_cast<std::size_t>(CountFewBits(bits.closings & before_end));
-    } else {
-      for (std::uint32_t found = (bits.openings | bits.closings) & before_end; found != 0;) {
-        const std::uint32_t bit = std::uint32_t{1} << (std::bit_width(found) - 1);
-        found ^= bit;
-        if (bits.closings & bit) {
-          ++free_closings;
-        } else if (bits.equals & bit) {
-          word |= std::uint64_t{free_closings > 0} << (openings % 64);
-          if (free_closings > 0) --free_closings;
-          if (++openings % 64 == 0) {
-            shielded_.push_back(word);
-            word = 0;
-          }
+    const std::uint64_t stretch_openings = bits.openings & kept;
+    const std::uint64_t closings = bits.closings & kept;
+    holds_opening |= stretch_openings != 0;
+    if ((stretch_openings & bits.equals) == 0) {
+      // Without a "<%=" the stretch's closings only add to the count, in whatever order.
+      free_closings += static_cast<std::size_t>(CountFewBits(closings));
+      continue;
+    }
+    for (std::uint64_t found = stretch_openings | closings; found != 0;) {
+      const std::uint64_t bit = std::uint64_t{1} << (std::bit_width(found) - 1);
+      found ^= bit;
+      if (closings & bit) {
+        ++free_closings;
+      } else if (bits.equals & bit) {
+        word |= std::uint64_t{free_closings > 0} << (openings % 64);
+        if (free_closings > 0) --free_closings;
+        if (++openings % 64 == 0) {
+          shielded_.push_back(word);
+          word = 0;
         }
       }
     }
-    end = PreviousBlockEnd(text, block);
   }
   if (openings % 64 != 0) shielded_.push_back(word);
   openings_left_ = openings;

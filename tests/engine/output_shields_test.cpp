@@ -45,7 +45,7 @@ TEST(ShieldPlanner, FollowsTheRuleAcrossBlocks) {
   for (const std::string_view alphabet :
        {"<%=> x", "<%=>", "%%%<=>>", "<%=<%=%>xxxxxxxxxxxxxxxxxxxxx"}) {
     for (int round = 0; round < 3000; ++round) {
-      std::string text(random() % 120, ' ');
+      std::string text(random() % 300, ' ');
       for (char& c : text) c = alphabet[random() % alphabet.size()];
       const std::vector<bool> expected = ShieldedByTheRule(text);
       ShieldPlanner planner(text);
