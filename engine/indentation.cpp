@@ -425,7 +425,7 @@ bool IndentationPass::SplitStatements(std::string_view code) {
     const std::string_view piece = TrimBlanks(code.substr(start, at - start));
     start = at + 1;
     if (piece.empty()) continue;
-    if (CodeSignature(piece, signature_buffer_).starts_with(kIf)) {
+    if (CodeSignature(piece, statement_signature_buffer_).starts_with(kIf)) {
       statements_.push_back(code.substr(piece.data() - code.data()));
       break;
     }

@@ -104,6 +104,9 @@ class IndentationPass : public LineSink {
   std::string anchor_;  // kept indentation: that of the line that opened the script block
   std::string prefix_;
   SignatureBuffer signature_buffer_;
+  // The If test of each statement while the split is tried: the line's own signature, in the
+  // buffer above, is still read when the line turns out to hold one statement.
+  SignatureBuffer statement_signature_buffer_;
   ScriptLineMemo memo_;
   LongFormReader long_form_;
   std::string closing_;  // what closes a one-line If, with the rest of its line

@@ -377,6 +377,10 @@ const Row kStatementRows[] = {
     {"ColonsOnlyInStringsAndComments",
      {"If a Then", "x = \"Loop: Next\" ' Wend: Loop", "y", "End If"},
      {"If a Then", "  x = \"Loop: Next\" ' Wend: Loop", "  y", "End If"}},
+    // The split is tried and given up; the line is then read by the signature it had.
+    {"OneLineIfWithAColonInItsString",
+     {"If a Then Response.Write \"Total: \"", "x"},
+     {"If a Then Response.Write \"Total: \" end if", "x"}},
 };
 
 // The block layout: block tags nest as a browser closes them, script and style bodies keep
