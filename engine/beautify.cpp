@@ -55,9 +55,8 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
          std::string& result, const ResultSink* sink) {
   CheckIndent(settings.indent);
   Report(status, "Working: Step 1");
-  // The text ends at its first NUL, which the shield planning finds.
+  // The text ends at its first NUL, where the line scan stops.
   ShieldPlanner shields(text);
-  text = text.substr(0, shields.TextLength());
   const bool script_throughout = IsScriptThroughout(settings.kind, shields);
 
   result.reserve(sink ? kPieceSize + kPieceSize / 4 : text.size() + text.size() / 8 + 64);

@@ -1,7 +1,7 @@
 // The lines of a text, each with whether it holds a "%": the line ends and the "%" are found
 // sixty-four bytes at a time, so that a typical line of twenty bytes costs a few bit steps
-// instead of a search of its own. With SSE2 the bytes are compared sixteen at a time;
-// elsewhere one at a time.
+// instead of a search of its own. The text ends at its first NUL, which is found in the same
+// reading. With SSE2 the bytes are compared sixteen at a time; elsewhere one at a time.
 #pragma once
 
 #if defined(__SSE2__)
@@ -19,6 +19,7 @@ namespace quellin {
 struct LineMasks {
   std::uint64_t breaks = 0;    // CR or LF
   std::uint64_t percents = 0;  // "%"
+  std::uint64_t nuls = 0;
 
   bool operator==(const LineMasks&) const = default;
 };
@@ -32,6 +33,7 @@ inline LineMasks LineMasksScalar(const char* bytes) {
     const std::uint64_t bit = std::uint64_t{1} << k;
     if (bytes[k] == '\r' || bytes[k] == '\n') masks.breaks |= bit;
     if (bytes[k] == '%') masks.percents |= bit;
+    if (bytes[k] == '\0') masks.nuls |= bit;
   }
   return masks;
 }
@@ -42,6 +44,7 @@ inline LineMasks LineMasksBlocks(const char* bytes) {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hits)));
   };
   LineMasks masks;
+  __m128i nuls = _mm_setzero_si128();
   // Written out block by block: a loop of four costs as much as the compares.
   const auto block = [&](std::size_t at) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
@@ -49,11 +52,14 @@ inline LineMasks LineMasksBlocks(const char* bytes) {
                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
     masks.breaks |= bits(breaks) << at;
     masks.percents |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('%'))) << at;
+    nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
   };
   block(0);
   block(16);
   block(32);
   block(48);
+  // A text seldom holds a NUL: only then are its places worth their steps.
+  if (_mm_movemask_epi8(nuls) != 0) masks.nuls = LineMasksScalar(bytes).nuls;
   return masks;
 }
 #endif
@@ -66,7 +72,8 @@ inline LineMasks LineMasksOf(const char* bytes) {
 #endif
 }
 
-// Breaks are CR LF, lone CR or lone LF; a text's last line may end without one.
+// Breaks are CR LF, lone CR or lone LF; a text's last line may end without one. A NUL ends
+// the text: the bytes from it on are no line.
 class LineScan {
  public:
   explicit LineScan(std::string_view text) : text_(text) { Load(0); }
@@ -77,6 +84,7 @@ class LineScan {
  private:
   void Load(std::size_t stretch);
   void LoadPadded(std::size_t stretch);
+  void EndAtNul();
   void StartAt(std::size_t at);
 
   std::string_view text_;
@@ -117,6 +125,7 @@ inline void LineScan::Load(std::size_t stretch) {
   }
   stretch_ = stretch;
   masks_ = LineMasksOf(text_.data() + stretch);
+  if (masks_.nuls != 0) EndAtNul();
 }
 
 // The next line starts at `at`, at most one stretch ahead of the masks.

@@ -4,35 +4,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace quellin {
 
 // Decides which brackets become shields: every "<%=" takes the first "%>" after it that no
-// later "<%=" took. Built by one scan of the whole text; then asked at every bracket, in
-// document order. The text ends at its first NUL: the same scan finds it, so that the text
-// is not read once more for it alone.
+// later "<%=" took. That is so exactly when, somewhere after it, the "%>" come to outnumber
+// the "<%=" since it: each "<%=" is decided by reading on from it, mostly no further than the
+// "%>" on its own line, so the text is not read once more for the plan. Where the readings
+// grow long (a page whose "<%=" close nowhere), the rest of the text is planned at once by a
+// backward scan. Asked at every bracket in document order. The text ends at its first NUL.
 class ShieldPlanner {
  public:
-  explicit ShieldPlanner(std::string_view text);
+  // The readings on may take a sixteenth of the text up to the "<%=" asked about and this many
+  // bytes more: a reading that goes on past the "%>" of its own line is rare, and this bounds
+  // what such readings cost before the plan.
+  static constexpr std::size_t kSpareReading = std::size_t{64} << 10;
 
-  // How many bytes of the text stand before its first NUL: all of them when it has none.
-  std::size_t TextLength() const { return text_length_; }
+  explicit ShieldPlanner(std::string_view text, std::size_t spare_reading = kSpareReading);
 
-  // Whether the text holds a "<%" anywhere, output expressions included.
-  bool HoldsOpening() const { return holds_opening_; }
+  // Whether the text holds a "<%" anywhere, output expressions included: read up to the first.
+  bool HoldsOpening() const;
 
-  // Called at every "<%=" in order; true when it is shielded.
-  bool TakeOpening() {
-    --openings_left_;
-    const bool shielded = (shielded_[openings_left_ / 64] >> (openings_left_ % 64)) & 1;
-    if (shielded) ++open_shields_;
-    return shielded;
-  }
+  // Called at every "<%=" in order, with its "%"; true when it is shielded.
+  bool TakeOpening(const char* percent);
 
-  // Whether no bracket from here on is a shield: no "<%=" is left, and none is open.
-  bool Exhausted() const { return openings_left_ == 0 && open_shields_ == 0; }
+  // Whether no bracket of the line is a shield: none is open, and the line holds no "<%=".
+  bool NoneIn(std::string_view line) const;
 
   // Called at every "%>" in order; true when it closes a shield.
   bool TakeClosing() {
@@ -42,12 +42,27 @@ class ShieldPlanner {
   }
 
  private:
-  // One bit per "<%=", the last one first: the scan runs backward and the run forward.
-  std::vector<std::uint64_t> shielded_;
-  std::size_t openings_left_ = 0;
+  // The decisions of a backward scan of a text, for its "<%=" in document order.
+  class BackwardPlan {
+   public:
+    explicit BackwardPlan(std::string_view text);
+    bool Take();
+
+   private:
+    // One bit per "<%=", the last one first: the scan runs backward and the run forward.
+    std::vector<std::uint64_t> shielded_;
+    std::size_t openings_left_ = 0;
+  };
+
+  // Decides the "<%=" whose "%" is at text_[at] by reading on from it; nullopt when the
+  // readings took more than their room.
+  std::optional<bool> ReadOn(std::size_t at);
+
+  std::string_view text_;
+  std::size_t spare_reading_;
+  std::size_t read_ = 0;              // what the readings on took so far
+  std::optional<BackwardPlan> plan_;  // the rest of the text, once the readings grew long
   std::size_t open_shields_ = 0;
-  bool holds_opening_ = false;
-  std::size_t text_length_;
 };
 
 }  // namespace quellin

@@ -161,17 +161,20 @@ std::size_t PageScan::ReserveForLongLine(std::string_view line) {
 }
 
 // Takes the shields of the line from the plan, in line order; returns whether the line may
-// hold a delimiter that is none of them. Once the plan has none left (a page without output
-// expressions, or past its last one), every delimiter is another.
+// hold a delimiter that is none of them. Where no shield is open and the line holds no output
+// expression, every delimiter is another: a long line is asked that first, a short one holds
+// fewer delimiters than the question costs.
 bool PageScan::FindShields(std::string_view line) {
-  if (shields_.Exhausted()) return NextDelimiterPercent(line, 0) < line.size();
+  if (line.size() >= kLongShieldLine && shields_.NoneIn(line)) {
+    return NextDelimiterPercent(line, 0) < line.size();
+  }
   bool other_delimiter = false;
   for (std::size_t at = NextDelimiterPercent(line, 0); at < line.size();
        at = NextDelimiterPercent(line, at + 1)) {
     const bool opening = at > 0 && line[at - 1] == '<';
     const char next = at + 1 < line.size() ? line[at + 1] : '\0';
     if (opening && next == '=') {
-      if (shields_.TakeOpening()) {
+      if (shields_.TakeOpening(line.data() + at)) {
         shields_found_.push_back({line.data() + at - 1, 3, kShield});
       } else {
         other_delimiter = true;  // an output expression that closes nowhere stays as it is

@@ -1,6 +1,6 @@
 // The line scan must cut a text where a byte-by-byte reading cuts it (CR LF, lone CR, lone
-// LF, a last line without a break), with lines and breaks across the stretches it reads, and
-// its block path must mark what its portable path marks.
+// LF, a last line without a break, the end at the first NUL), with lines and breaks across
+// the stretches it reads, and its block path must mark what its portable path marks.
 #include "line_scan.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ namespace {
 using Lines = std::vector<std::pair<std::string, bool>>;
 
 Lines CutByBytes(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
   Lines lines;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -41,9 +42,18 @@ Lines CutByScan(std::string_view text) {
 
 std::vector<std::string> RandomTexts() {
   std::mt19937 random(5);
-  std::vector<std::string> texts = {
-      "", "\r\n", "x", "%", "\n\n\r\r\n", std::string(200, 'x'), std::string(130, 'x') + "%\r"};
-  for (const std::string& alphabet : {std::string("ab\r\n%"), std::string(60, 'x') + "\r\n%"}) {
+  std::vector<std::string> texts = {"",
+                                    "\r\n",
+                                    "x",
+                                    "%",
+                                    "\n\n\r\r\n",
+                                    std::string(200, 'x'),
+                                    std::string(130, 'x') + "%\r",
+                                    std::string("\0", 1),
+                                    std::string("a\r\n\0b", 5),
+                                    std::string("a\r\0", 3)};
+  for (const std::string& alphabet : {std::string("ab\r\n%"), std::string(60, 'x') + "\r\n%",
+                                      std::string(120, 'x') + "\r\n%" + '\0'}) {
     for (int round = 0; round < 300; ++round) {
       std::string text(random() % 300, ' ');
       for (char& c : text) c = alphabet[random() % alphabet.size()];
