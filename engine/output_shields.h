@@ -28,7 +28,8 @@ class ShieldPlanner {
   // Whether the text holds a "<%" anywhere, output expressions included: read up to the first.
   bool HoldsOpening() const;
 
-  // Called at every "<%=" in order, with its "%"; true when it is shielded.
+  // Called at every "<%=" in order, with its "%", a place in the text given to the planner;
+  // true when it is shielded.
   bool TakeOpening(const char* percent);
 
   // Whether no bracket of the line is a shield: none is open, and the line holds no "<%=".
