@@ -75,6 +75,18 @@ TEST(NulInputTest, IsRefusedNamingTheByteOffset) {
   EXPECT_EQ(result.err, "quellin-cli: '<stdin>' is not a text file: NUL byte at offset 6\n");
 }
 
+// The offset counts from the file's first byte, a byte-order mark included, and the NUL is
+// found after a byte that makes the text Windows-1252 as before one.
+TEST(NulInputTest, OffsetCountsEveryByteOfTheFile) {
+  EXPECT_EQ(RunCli({}, std::string("\xEF\xBB\xBF"
+                                   "ab\0",
+                                   6))
+                .err,
+            "quellin-cli: '<stdin>' is not a text file: NUL byte at offset 5\n");
+  EXPECT_EQ(RunCli({}, std::string("a\xB3" + std::string(100, 'b') + '\0')).err,
+            "quellin-cli: '<stdin>' is not a text file: NUL byte at offset 102\n");
+}
+
 TEST(NulInputTest, OtherFilesAreStillProcessed) {
   testing::TempFolder folder;
   testing::WriteBytes(folder / "bad.asp", std::string("x\0", 2));
