@@ -5,16 +5,17 @@
 
 #include <string_view>
 
+#include "indentation.h"
 #include "line_sink.h"
 #include "stand_ins.h"
 
 namespace quellin {
 
-class DelimiterSplit : public LineSink {
+class DelimiterSplit final : public LineSink {
  public:
   // With script_throughout, delimiters are plain text and no line is split. pieces tells
   // whether the line holds a "%" at all.
-  DelimiterSplit(bool script_throughout, const LinePieces& pieces, LineSink& next)
+  DelimiterSplit(bool script_throughout, const LinePieces& pieces, IndentationPass& next)
       : script_throughout_(script_throughout), pieces_(pieces), next_(next) {}
 
   void Line(std::string_view line) override;
@@ -35,7 +36,7 @@ class DelimiterSplit : public LineSink {
 
   bool script_throughout_;
   const LinePieces& pieces_;
-  LineSink& next_;
+  IndentationPass& next_;
   bool first_ = true;
 };
 

@@ -109,7 +109,7 @@ std::size_t CodeEnd(std::string_view line, std::size_t comment) {
 
 IndentationPass::IndentationPass(const IndentOptions& options, const KeywordLists& lists,
                                  bool script_throughout, const std::string_view& input_indent,
-                                 const LinePieces& pieces, IndentedLineSink& next)
+                                 const LinePieces& pieces, Restoring& next)
     : options_(options),
       script_(ScriptEntries(lists)),
       outdent_count_(lists.outdent.size()),

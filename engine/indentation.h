@@ -14,6 +14,7 @@
 #include "keyword_matcher.h"
 #include "line_sink.h"
 #include "long_form.h"
+#include "restoring.h"
 #include "script_body.h"
 #include "script_line_form.h"
 #include "script_line_memo.h"
@@ -29,15 +30,14 @@ struct IndentOptions {
   bool doscript = true;
 };
 
-class IndentationPass : public LineSink {
+class IndentationPass final : public LineSink {
  public:
   // With script_throughout every line is a script line and delimiters class none; else the
   // walk starts in HTML. input_indent holds, while a line is indented, the blanks and TABs
   // that the input line it is a piece of began with, and pieces what the page scan found in
   // that input line.
   IndentationPass(const IndentOptions& options, const KeywordLists& lists, bool script_throughout,
-                  const std::string_view& input_indent, const LinePieces& pieces,
-                  IndentedLineSink& next);
+                  const std::string_view& input_indent, const LinePieces& pieces, Restoring& next);
 
   void Line(std::string_view line) override;
   void VerbatimLine(std::string_view line, bool script_follows) override;
@@ -112,7 +112,7 @@ class IndentationPass : public LineSink {
   std::string closing_;  // what closes a one-line If, with the rest of its line
   std::string closed_;   // a closed one-line If whole, when its statements are split
   std::vector<std::string_view> statements_;  // of the line being indented
-  IndentedLineSink& next_;
+  Restoring& next_;
 };
 
 }  // namespace quellin

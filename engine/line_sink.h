@@ -1,5 +1,7 @@
 // The run is a chain of line stages: each step takes the lines the step before it gives,
-// in document order, and hands its own lines on.
+// in document order, and hands its own lines on. A stage holds the next one by its own type,
+// not by these interfaces, so that the calls along the chain are direct: four calls through
+// the interfaces for every line cost about a twentieth of a run.
 #pragma once
 
 #include <string_view>

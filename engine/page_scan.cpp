@@ -85,7 +85,7 @@ std::string_view TrimEnd(std::string_view line) {
 }  // namespace
 
 PageScan::PageScan(std::string_view text, ShieldPlanner& shields, bool script_throughout,
-                   LinePieces& pieces, std::string_view& input_indent, LineSink& next)
+                   LinePieces& pieces, std::string_view& input_indent, EvenOut& next)
     : text_end_(text.data() + text.size()),
       shields_(shields),
       script_throughout_(script_throughout),

@@ -18,6 +18,7 @@
 #include "line_sink.h"
 #include "output_shields.h"
 #include "stand_ins.h"
+#include "white_space.h"
 
 namespace quellin {
 
@@ -29,7 +30,7 @@ class PageScan {
   // and TABs the line begins with.
   // text is the whole text the lines come from.
   PageScan(std::string_view text, ShieldPlanner& shields, bool script_throughout,
-           LinePieces& pieces, std::string_view& input_indent, LineSink& next);
+           LinePieces& pieces, std::string_view& input_indent, EvenOut& next);
 
   // holds_percent tells whether the line holds a "%".
   void Line(std::string_view line, bool holds_percent);
@@ -80,7 +81,7 @@ class PageScan {
   std::size_t first_free_closing_ = kNone;
   LinePieces& pieces_;
   std::string_view& input_indent_;
-  LineSink& next_;
+  EvenOut& next_;
 };
 
 }  // namespace quellin

@@ -19,7 +19,7 @@ namespace quellin {
 
 using PieceSink = std::function<void(std::string_view piece)>;
 
-class Restoring : public IndentedLineSink {
+class Restoring final : public IndentedLineSink {
  public:
   // shield_kinds grows while the run goes on, true for a closing bracket; a shield's kind is
   // known before its line arrives here.

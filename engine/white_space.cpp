@@ -48,7 +48,7 @@ struct EveryDelimiterPercent {
 }  // namespace
 
 EvenOut::EvenOut(Encoding encoding, const char* readable_end, const LinePieces& pieces,
-                 std::vector<bool>& shield_kinds, LineSink& next)
+                 std::vector<bool>& shield_kinds, DelimiterSplit& next)
     : mark_(BoundaryMark(encoding)),
       marks_(MarksFor(mark_)),
       readable_end_(readable_end),

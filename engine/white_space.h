@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "beautify.h"
+#include "delimiter_split.h"
 #include "line_sink.h"
 #include "stand_ins.h"
 #include "white_space_marks.h"
@@ -28,11 +29,11 @@ inline std::string_view Trim(std::string_view line) {
 
 // Also puts the stand-ins in place of the line's shields and plain delimiters, and notes each
 // shield's kind (true for a closing bracket) for the restoring at the end.
-class EvenOut : public LineSink {
+class EvenOut final : public LineSink {
  public:
   // The lines lie in a text that ends at readable_end.
   EvenOut(Encoding encoding, const char* readable_end, const LinePieces& pieces,
-          std::vector<bool>& shield_kinds, LineSink& next);
+          std::vector<bool>& shield_kinds, DelimiterSplit& next);
 
   void Line(std::string_view line) override;
   void VerbatimLine(std::string_view line, bool script_follows) override {
@@ -75,7 +76,7 @@ class EvenOut : public LineSink {
   const char* readable_end_;
   const LinePieces& pieces_;
   std::vector<bool>& shield_kinds_;
-  LineSink& next_;
+  DelimiterSplit& next_;
   std::string_view line_;  // the line being evened out
   // The line's result, once it differs from the line: written from the start of room_, which
   // is longer than the line (the result is never longer) and keeps its size from line to
