@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "byte_scan.h"
+#include "delimiter_bits.h"
 #include "few_bits.h"
 #include "form_writing.h"
 #include "script_line_form.h"
@@ -156,13 +156,14 @@ void IndentationPass::Line(std::string_view line) {
 
 void IndentationPass::LineWithPercent(std::string_view line) {
   // The delimiters split off stand on lines of their own; those short lines need no search.
+  // Other lines are read a block at a time: a search per "%" would cost more than the line.
   bool opens = line == "<%";
   bool closes = line == "%>";
   if (line.size() > 2) {
-    for (std::size_t at = NextByte(line, 0, '%'); at < line.size();
-         at = NextByte(line, at + 1, '%')) {
-      opens |= at > 0 && line[at - 1] == '<';
-      closes |= at + 1 < line.size() && line[at + 1] == '>';
+    for (std::size_t at = 0; at < line.size(); at += kDelimiterBlock) {
+      const DelimiterBits bits = DelimiterBitsAt(line, at);
+      opens |= bits.openings != 0;
+      closes |= bits.closings != 0;
     }
   }
   if (opens) {
