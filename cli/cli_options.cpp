@@ -63,7 +63,7 @@ std::vector<std::string> ExtensionsOf(const std::vector<std::string>& lists) {
       std::string extension = list.substr(at, comma - at);
       std::transform(extension.begin(), extension.end(), extension.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (!extension.empty() && extension.front() != '.') extension.insert(0, ".");
+      if (!extension.empty() && extension.front() != '.') extension.insert(extension.begin(), '.');
       if (!extension.empty()) extensions.push_back(std::move(extension));
       at = comma + 1;
     }

@@ -57,7 +57,7 @@ std::vector<Step> EditScript(const Lines& before, const Lines& after) {
 // "@@ -start,count": an empty range names the line before it; a count of one is left out.
 std::string Range(long long first_line, long long count) {
   std::string range = std::to_string(count == 0 ? first_line - 1 : first_line);
-  if (count != 1) range += "," + std::to_string(count);
+  if (count != 1) range.append(",").append(std::to_string(count));
   return range;
 }
 

@@ -297,6 +297,17 @@ std::string DocumentMaker::Tricky(int max_pieces) {
   return document;
 }
 
+std::string DocumentMaker::TypicalPage() {
+  static const std::vector<std::string> kIndents = {"", " ", "  ", "\t", "    ", "\t\t", "      "};
+  std::string document;
+  for (const std::string& line : kPage) {
+    document += kIndents[Below(static_cast<int>(kIndents.size()))];
+    document.append(line, std::min(line.find_first_not_of(" \t"), line.size()));
+    document += "\r\n";
+  }
+  return document;
+}
+
 std::string DocumentMaker::DamagedPage() {
   std::string document;
   for (const std::string& line : kPage) {

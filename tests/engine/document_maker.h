@@ -15,6 +15,8 @@ class DocumentMaker {
 
   // Up to max_pieces fragments joined by white space and mixed line breaks.
   std::string Tricky(int max_pieces);
+  // The typical page, each line indented at random, as pages are left.
+  std::string TypicalPage();
   // A typical page with lines dropped, doubled, re-indented or cut.
   std::string DamagedPage();
   // One line (no line break) of tricky fragments.
