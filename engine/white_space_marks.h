@@ -78,8 +78,9 @@ class WhiteSpaceMarks {
   // holds_percent tells whether the line holds a "%" at all. Most lines are short, so this
   // one test comes before any set-up of the search. The line lies in a text that ends at
   // readable_end: its blocks may read past the line's end up to there.
-  bool LeavesAsItIs(std::string_view line, const char* readable_end, bool holds_percent,
-                    std::size_t pieces) const {
+  // The portable path needs neither readable_end nor holds_percent.
+  bool LeavesAsItIs(std::string_view line, [[maybe_unused]] const char* readable_end,
+                    [[maybe_unused]] bool holds_percent, std::size_t pieces) const {
 #if defined(__SSE2__)
     return LeavesAsItIsInLanes(line, readable_end, holds_percent, pieces);
 #else
