@@ -88,9 +88,9 @@ bool EndsWithContinuation(std::string_view code) {
 }
 
 // "If" begins the code, which neither holds "End If" nor ends with "Then" or a continuation.
-inline bool IsOneLineIf(std::string_view signature, bool holds_end_if,
+inline bool IsOneLineIf(std::string_view code_head, bool holds_end_if,
                         std::string_view code_signature, std::string_view code) {
-  return signature.starts_with(kIf) && !holds_end_if && !EndsWithThen(code_signature) &&
+  return code_head.starts_with(kIf) && !holds_end_if && !EndsWithThen(code_signature) &&
          !EndsWithContinuation(code);
 }
 
@@ -103,6 +103,16 @@ std::string_view TrimBlanks(std::string_view text) {
 std::size_t CodeEnd(std::string_view line, std::size_t comment) {
   while (comment > 0 && (line[comment - 1] == ' ' || line[comment - 1] == '\t')) --comment;
   return comment;
+}
+
+// The signature of a line's code, from a signature that goes on into the blanks and TABs
+// before the comment by one byte: a blank there is the mark that closes the code's signature,
+// a TAB is not. (A TAB is left only where the quotes before it leave the line in a string.)
+std::string_view ClosedCodeSignature(std::string_view signature, std::string_view gap,
+                                     std::string& closed) {
+  if (gap.empty() || gap.front() != '\t') return signature;
+  closed.assign(signature.substr(0, signature.size() - 1)) += kBoundary;
+  return closed;
 }
 
 }  // namespace
@@ -292,8 +302,10 @@ inline bool IndentationPass::ScriptLineOfForm(std::string_view line, const Scrip
   const std::size_t code_end = CodeEnd(line, comment);
   std::string_view code = line.substr(0, code_end);
   std::string_view signature = form.signature;
+  // Its size is what ExtendedSignature keeps of the signature: the same either way.
   const std::string_view code_signature =
-      signature.substr(0, signature.size() - (comment - code_end));
+      ClosedCodeSignature(signature.substr(0, signature.size() - (comment - code_end)),
+                          line.substr(code_end, comment - code_end), code_signature_);
   // On a long line, what a match at the end finds is kept apart from what the code's form finds
   // further back: a closed one-line If shares that part, and is matched again only at its end.
   const std::size_t form_size = code_signature.size() - 1;  // less the closing mark
@@ -303,7 +315,8 @@ inline bool IndentationPass::ScriptLineOfForm(std::string_view line, const Scrip
   const std::uint64_t held_in_form = tail ? script_.Find(signature.substr(0, form_size)) : 0;
   std::uint64_t held = held_in_form | (tail ? script_.Find(signature.substr(tail))
                                             : script_.Find(signature, form.marks));
-  const bool one_line_if = IsOneLineIf(signature, Bit(held, end_if_bit_), code_signature, code);
+  const bool one_line_if =
+      IsOneLineIf(code_signature, Bit(held, end_if_bit_), code_signature, code);
   std::string_view closing;
   if (one_line_if) {
     const std::string_view before_comment = CloseOneLineIf(line, code_end, comment);
@@ -366,7 +379,9 @@ bool IndentationPass::WindowedScriptLine(std::string_view line, ScriptLineForm& 
   std::memcpy(out, ends.end.data(), keep);
   const std::string_view end_signature =
       ClosedSignature(out, WriteForm(line.substr(code_end, comment - code_end), true, out + keep));
-  const std::string_view code_signature_end = end_signature.substr(0, keep + 1);
+  const std::string_view code_signature_end = ClosedCodeSignature(
+      end_signature.substr(0, keep + 1), line.substr(code_end, comment - code_end),
+      code_signature_);
   const std::size_t from = keep + 1 - longest;
   std::uint64_t held = ends.held | script_.Find(end_signature.substr(from));
   const bool one_line_if =

@@ -110,6 +110,7 @@ class IndentationPass final : public LineSink {
   ScriptLineMemo memo_;
   LongFormReader long_form_;
   std::string closing_;  // what closes a one-line If, with the rest of its line
+  std::string code_signature_;  // the code's, where the line's goes on with a TAB
   std::string closed_;   // a closed one-line If whole, when its statements are split
   std::vector<std::string_view> statements_;  // of the line being indented
   Restoring& next_;

@@ -329,6 +329,14 @@ const Row kLineQuoteRows[] = {
      {"<%", "' it's \"", "y = \"c   d\"", "%>"},
      {"", "<%", "' it's \"", "y = \"c   d\"", "%>"}},
     {"UnpairedQuoteInScript", {"x = \"a", "EndIf  y"}, {"x = \"a", "end if y"}},
+    // A quote before the script on its line keeps the line's TABs; the code before a comment
+    // still ends where the blanks and TABs before the comment begin, so this If opens a block.
+    // Once the quote stands on a line of its own, the TAB is white space like any other.
+    {"TabBeforeCommentAfterThen",
+     {"<p>5\" wide<% If a Then\t' note", "b", "End If", "%>"},
+     {"<p>5\" wide", "<%", "If a Then\t' note", "  b", "End If", "%>"},
+     {},
+     {{"<p>5\" wide", "<%", "If a Then ' note", "  b", "End If", "%>"}}},
 };
 
 // How a document is read: as a page, as VBScript, or chosen by whether it holds "<%".
