@@ -10,7 +10,8 @@ list(APPEND runs "--tabs|1|--eol|lf|${PAGES}/settings.asp" "--no-vbscript|${PAGE
 foreach(run IN LISTS runs)
   string(REPLACE "|" ";" arguments "${run}")
   string(REPLACE "|" " " shown "${run}")
-  execute_process(COMMAND "${CLI}" --no-stamp ${arguments}
+  # The settings are the run's own, whatever .editorconfig the build folder lies under.
+  execute_process(COMMAND "${CLI}" --no-stamp --no-editorconfig ${arguments}
                   OUTPUT_FILE /dev/null RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "The training run failed (${status}): quellin-cli ${shown}")
