@@ -379,9 +379,9 @@ bool IndentationPass::WindowedScriptLine(std::string_view line, ScriptLineForm& 
   std::memcpy(out, ends.end.data(), keep);
   const std::string_view end_signature =
       ClosedSignature(out, WriteForm(line.substr(code_end, comment - code_end), true, out + keep));
-  const std::string_view code_signature_end = ClosedCodeSignature(
-      end_signature.substr(0, keep + 1), line.substr(code_end, comment - code_end),
-      code_signature_);
+  const std::string_view code_signature_end =
+      ClosedCodeSignature(end_signature.substr(0, keep + 1),
+                          line.substr(code_end, comment - code_end), code_signature_);
   const std::size_t from = keep + 1 - longest;
   std::uint64_t held = ends.held | script_.Find(end_signature.substr(from));
   const bool one_line_if =

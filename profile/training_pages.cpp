@@ -1,10 +1,9 @@
-// Writes the pages of the training run into a folder: damaged typical pages, tricky fragments,
-// one long line of them, short lines, and the shapes in which each special byte comes packed.
+// Writes the pages of the training run into a folder: typical pages, damaged ones, tricky
+// fragments, long lines, short lines, and the shapes in which each special byte comes packed.
 // The compiler lays out and tunes the engine by how often each branch ran on them, so every
 // way through it that users' pages take must run here, not only the most common one.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,10 +65,14 @@ std::vector<TrainingPage> TrainingPages() {
   pages.push_back({"settings.asp", Grown(kFragmentsSize, [&] { return maker.TypicalPage(); })});
   // Bytes that are not UTF-8: the page is read as Windows-1252.
   pages.push_back({"latin.asp", Grown(kShapeSize, [&] { return maker.DamagedPage() + "\xE9"; })});
-  pages.push_back({"tricky.asp", Grown(kFragmentsSize, [&] { return WithoutNul(maker.Tricky(40)); })});
-  pages.push_back({"one-line.asp", OnOneLine(Grown(kFragmentsSize, [&] { return maker.TypicalPage(); }))});
-  pages.push_back({"line.asp", Grown(kFragmentsSize, [&] { return WithoutNul(maker.TrickyLine(40)); })});
-  pages.push_back({"short.asp", Packed("<%\r\nx = 1\r\nNext\r\nEnd If\r\n%>\r\n<td>\r\n", kFragmentsSize)});
+  pages.push_back(
+      {"tricky.asp", Grown(kFragmentsSize, [&] { return WithoutNul(maker.Tricky(40)); })});
+  pages.push_back(
+      {"one-line.asp", OnOneLine(Grown(kFragmentsSize, [&] { return maker.TypicalPage(); }))});
+  pages.push_back(
+      {"line.asp", Grown(kFragmentsSize, [&] { return WithoutNul(maker.TrickyLine(40)); })});
+  pages.push_back(
+      {"short.asp", Packed("<%\r\nx = 1\r\nNext\r\nEnd If\r\n%>\r\n<td>\r\n", kFragmentsSize)});
   pages.push_back({"blanks.asp", std::string(kShapeSize, ' ')});
   pages.push_back({"quotes.asp", std::string(kShapeSize, '"')});
   pages.push_back({"percents.asp", std::string(kShapeSize, '%')});
