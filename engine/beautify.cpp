@@ -1,10 +1,13 @@
 #include "beautify.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "delimiter_split.h"
+#include "engine_tuning.h"
+#include "indent_keywords.h"
 #include "indentation.h"
 #include "line_scan.h"
 #include "output_shields.h"
@@ -51,8 +54,8 @@ bool IsScriptThroughout(DocumentKind kind, const ShieldPlanner& shields) {
 // Every stage works line by line once the shields are planned, so the stages run as one
 // chain over the document: each line is read, evened out, split at its delimiters, indented
 // and restored in turn. With a sink, result holds only the piece not yet handed on.
-void Run(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
-         std::string& result, const ResultSink* sink) {
+void Run(std::string_view text, const BeautifySettings& settings, const EngineTuning& tuning,
+         const StatusSink& status, std::string& result, const ResultSink* sink) {
   CheckIndent(settings.indent);
   Report(status, "Working: Step 1");
   // The text ends at its first NUL, where the line scan stops.
@@ -65,7 +68,8 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
   std::string_view input_indent;
   Restoring restoring =
       sink ? Restoring(shield_kinds, result, *sink, kPieceSize) : Restoring(shield_kinds, result);
-  IndentationPass indentation(IndentOptionsOf(settings), settings.keywords, script_throughout,
+  const std::shared_ptr<const IndentKeywords> keywords = IndentKeywords::For(settings.keywords);
+  IndentationPass indentation(IndentOptionsOf(settings), *keywords, tuning, script_throughout,
                               input_indent, pieces, restoring);
   DelimiterSplit split(script_throughout, pieces, indentation);
   EvenOut even_out(settings.encoding, text.data() + text.size(), pieces, shield_kinds, split);
@@ -85,19 +89,26 @@ void Run(std::string_view text, const BeautifySettings& settings, const StatusSi
 
 void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
               std::string& result) {
-  Run(text, settings, status, result, nullptr);
+  Run(text, settings, kProductionTuning, status, result, nullptr);
 }
 
 void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
               const ResultSink& sink) {
   std::string piece;
-  Run(text, settings, status, piece, &sink);
+  Run(text, settings, kProductionTuning, status, piece, &sink);
 }
 
 std::string Beautify(std::string_view text, const BeautifySettings& settings,
                      const StatusSink& status) {
   std::string result;
   Beautify(text, settings, status, result);
+  return result;
+}
+
+std::string Beautify(std::string_view text, const BeautifySettings& settings,
+                     const EngineTuning& tuning) {
+  std::string result;
+  Run(text, settings, tuning, {}, result, nullptr);
   return result;
 }
 

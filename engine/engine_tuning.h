@@ -1,0 +1,34 @@
+// The engine's speed settings: which of its faster ways of reading a line it takes, and from
+// what size on. Every choice gives the same bytes; a run uses the production values, and the
+// tests run with each fast way switched off and forced, so that a slip in one cannot hide.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "beautify.h"
+
+namespace quellin {
+
+struct EngineTuning {
+  // Script lines are read sixteen bytes a step where the processor allows; off, byte by byte.
+  bool read_in_blocks = true;
+  // A script line's code of more than this many bytes of form is matched in two parts, the
+  // end apart from the rest, so that a closed one-line If is matched again only at its end.
+  std::size_t long_form = 1024;
+  // A script line of at least this many bytes is read through a window that stays in the
+  // cache, instead of into a signature of its own size.
+  std::size_t windowed_line = std::size_t{1} << 13;
+
+  bool operator==(const EngineTuning&) const = default;
+};
+
+// The values every run outside the tests uses.
+inline constexpr EngineTuning kProductionTuning{};
+
+// Beautify, with the given speed settings.
+std::string Beautify(std::string_view text, const BeautifySettings& settings,
+                     const EngineTuning& tuning);
+
+}  // namespace quellin

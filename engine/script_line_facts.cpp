@@ -1,0 +1,240 @@
+#include "script_line_facts.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "form_writing.h"
+
+namespace quellin {
+
+static_assert(kSignaturePadding >= KeywordMatcher::kPadding);
+
+namespace {
+
+// "\263" is the boundary mark, byte 0xB3.
+constexpr std::string_view kIf = "\263IF\263";
+// What closes a one-line If.
+constexpr std::string_view kEndIfAppended = " end if";
+
+// "Then" closes the signature as a word of its own: a block If.
+bool EndsWithThen(std::string_view signature) {
+  constexpr std::string_view kThen = "THEN\263";
+  if (signature.size() < kThen.size() + 1 || !signature.ends_with(kThen)) return false;
+  return !IsWordByte(static_cast<unsigned char>(signature[signature.size() - kThen.size() - 1]));
+}
+
+bool EndsWithContinuation(std::string_view code) {
+  return code.size() >= 2 && code.back() == '_' &&
+         (code[code.size() - 2] == ' ' || code[code.size() - 2] == '\t');
+}
+
+// "If" begins the code, which neither holds "End If" nor ends with "Then" or a continuation.
+bool IsOneLineIf(std::string_view code_head, bool holds_end_if, std::string_view code_signature,
+                 std::string_view code) {
+  return code_head.starts_with(kIf) && !holds_end_if && !EndsWithThen(code_signature) &&
+         !EndsWithContinuation(code);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::size_t CodeEnd(std::string_view line, std::size_t comment) {
+  while (comment > 0 && (line[comment - 1] == ' ' || line[comment - 1] == '\t')) --comment;
+  return comment;
+}
+
+// The signature of a line's code, from a signature that goes on into the blanks and TABs
+// before the comment by one byte: a blank there is the mark that closes the code's signature,
+// a TAB is not. (A TAB is left only where the quotes before it leave the line in a string.)
+std::string_view ClosedCodeSignature(std::string_view signature, std::string_view gap,
+                                     std::string& closed) {
+  if (gap.empty() || gap.front() != '\t') return signature;
+  closed.assign(signature.substr(0, signature.size() - 1)) += kBoundary;
+  return closed;
+}
+
+}  // namespace
+
+ScriptLineReader::ScriptLineReader(const IndentKeywords& keywords, const EngineTuning& tuning)
+    : keywords_(keywords), tuning_(tuning) {}
+
+ScriptLineFacts ScriptLineReader::Read(std::string_view line) {
+  ScriptLineFacts facts;
+  if (line.size() >= tuning_.windowed_line && ReadWindowed(line, facts)) return facts;
+  // The form is read where it was written: a copy of it, read back at once in blocks, would
+  // wait for its own writing.
+  return ReadWhole(line, tuning_.read_in_blocks ? ReadScriptLine(line, signature_buffer_)
+                                                : ReadScriptLineInParts(line, signature_buffer_));
+}
+
+ScriptLineFacts ScriptLineReader::ReadWhole(std::string_view line, const ScriptLineForm& form) {
+  const std::string_view signature = form.signature;
+  const std::size_t gap = form.comment - CodeEnd(line, form.comment);
+  // Its size is what ExtendedSignature keeps of the signature: the same either way.
+  const std::size_t form_size = signature.size() - gap - 1;  // less the closing mark
+  // On a long line, what a match at the end finds is kept apart from what the code's form finds
+  // further back: a closed one-line If shares that part, and is matched again only at its end.
+  const std::size_t longest = keywords_.LongestScriptEntry();
+  const std::size_t tail =
+      form_size > tuning_.long_form && form_size > longest ? form_size - longest + 1 : 0;
+  const SignatureView view{
+      .head = signature,
+      .end = signature,
+      .code_part = signature.size() - gap,
+      .match_from = tail,
+      .held_before = tail ? keywords_.FindScript(signature.substr(0, form_size)) : 0,
+      .marks = form.marks,
+      .whole = true,
+  };
+  ScriptLineFacts facts;
+  ReadSignature(line, form.comment, view, facts, form.holds_colon);
+  return facts;
+}
+
+// A long line's signature is never written whole: its code's form is matched window by
+// window, and only its first bytes and its end are kept, which is all the one-line If test and
+// the moves read. False, with nothing read, for a line that needs its whole signature after
+// all: one whose statements may be split, or whose "Next" or "Else" is to be told apart from
+// "Resume Next" or "Case Else"; and one whose form is short enough to be written whole anyway.
+bool ScriptLineReader::ReadWindowed(std::string_view line, ScriptLineFacts& facts) {
+  const std::size_t comment = CommentStart(line);
+  if (std::memchr(line.data(), ':', comment) != nullptr) return false;
+  const std::size_t code_end = CodeEnd(line, comment);
+  const std::string_view gap = line.substr(code_end, comment - code_end);
+  const std::size_t longest = keywords_.LongestScriptEntry();
+  const std::size_t keep = std::max(longest, LongFormReader::kHeadBytes);
+  const LongFormEnds ends =
+      long_form_.Read(line.substr(0, code_end), keywords_.ScriptMatcher(), keep);
+  if (ends.whole) {
+    // The form is in the window: the signature is written from it.
+    char* const out = signature_buffer_.Room(ends.size + 4 * gap.size() + 2 + kSignaturePadding);
+    std::memcpy(out, ends.end.data(), ends.size);
+    const std::string_view signature =
+        ClosedSignature(out, WriteForm(gap, true, out + ends.size));
+    facts = ReadWhole(line, {comment, signature, MarksOf(signature), false});
+    return true;
+  }
+  // The signature's end: the form's last bytes, the blanks before the comment, the closing
+  // mark; matched from where an entry that the form's windows could not hold whole begins.
+  char* const out = signature_buffer_.Room(keep + 4 * gap.size() + 2 + kSignaturePadding);
+  std::memcpy(out, ends.end.data(), keep);
+  const SignatureView view{
+      .head = ends.head,
+      .end = ClosedSignature(out, WriteForm(gap, true, out + keep)),
+      .code_part = keep + 1,
+      .match_from = keep + 1 - longest,
+      .held_before = ends.held,
+      .marks = 0,
+      .whole = false,
+  };
+  return ReadSignature(line, comment, view, facts, false) == Outcome::Done;
+}
+
+// The one sequence every way of reading a line ends in: the code's end, the one-line If test
+// and its closing, the statements, the moves.
+ScriptLineReader::Outcome ScriptLineReader::ReadSignature(std::string_view line,
+                                                          std::size_t comment,
+                                                          const SignatureView& view,
+                                                          ScriptLineFacts& facts, bool may_split) {
+  const std::size_t code_end = CodeEnd(line, comment);
+  const std::string_view code = line.substr(0, code_end);
+  const std::string_view code_signature = ClosedCodeSignature(
+      view.end.substr(0, view.code_part), line.substr(code_end, comment - code_end),
+      code_signature_);
+  std::uint64_t held =
+      view.held_before | (view.whole && view.match_from == 0
+                              ? keywords_.FindScript(view.end, view.marks)
+                              : keywords_.FindScript(view.end.substr(view.match_from)));
+  const bool one_line_if = IsOneLineIf(view.whole ? code_signature : view.head,
+                                       keywords_.HoldsEndIf(held), code_signature, code);
+  std::string_view signature = view.end;
+  std::string_view appended;
+  if (one_line_if) {
+    const std::string_view before_comment = CloseOneLineIf(line, code_end, comment);
+    appended = closing_;
+    signature = ExtendedSignature(code_signature, before_comment, signature_buffer_);
+    held = view.held_before | keywords_.FindScript(signature.substr(view.match_from));
+  }
+  if (!view.whole && keywords_.NeedsWholeSignature(held)) return Outcome::NeedsWholeSignature;
+  // The code holds a ":" where the line before its comment does: the rest is blanks, or the
+  // words that close a one-line If.
+  if (may_split) {
+    std::string_view split_code = code;
+    if (one_line_if) {
+      closed_.reserve(code_end + appended.size());
+      closed_.assign(code);
+      closed_ += appended;
+      split_code = std::string_view(closed_).substr(0, code_end + kEndIfAppended.size());
+    }
+    if (SplitStatements(split_code)) {
+      ReadStatements();
+      facts = {code_end, comment, one_line_if ? code : line, appended, statement_moves_};
+      return Outcome::Done;
+    }
+  }
+  facts = OneStatement(code_end, comment, one_line_if ? code : line, appended,
+                       keywords_.MovesOf(view.whole ? signature : view.head, held));
+  return Outcome::Done;
+}
+
+ScriptLineFacts ScriptLineReader::OneStatement(std::size_t code_end, std::size_t comment,
+                                               std::string_view code, std::string_view appended,
+                                               LevelMoves moves) {
+  statement_moves_.assign(1, moves);
+  return {code_end, comment, code, appended, statement_moves_};
+}
+
+// What closes a one-line If, and the rest of the line after it, goes into closing_, after the
+// code: it is kept apart from the line, which may be long. Returns its part before the
+// comment, which the signature takes in: the closed line's comment is the same comment, moved,
+// as the appended words and blank hold no quote, apostrophe or REM.
+std::string_view ScriptLineReader::CloseOneLineIf(std::string_view line, std::size_t code_end,
+                                                  std::size_t comment) {
+  const std::string_view rest = line.substr(code_end);
+  closing_.assign(kEndIfAppended);
+  if (!rest.empty() && IsWordByte(static_cast<unsigned char>(rest.front()))) closing_ += ' ';
+  const std::size_t before_comment = closing_.size() + (comment - code_end);
+  closing_ += rest;
+  return std::string_view(closing_).substr(0, before_comment);
+}
+
+// The pieces of code between the ":" that stand outside string literals, trimmed, empty ones
+// left out; from the first piece that begins with If on, the rest of the code is one
+// statement (a one-line If keeps all its statements). False when the code holds no such ":".
+bool ScriptLineReader::SplitStatements(std::string_view code) {
+  statement_texts_.clear();
+  bool quoted = false;
+  bool separated = false;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= code.size(); ++at) {
+    const char c = at < code.size() ? code[at] : ':';
+    if (c == '"') quoted = !quoted;
+    if (c != ':' || (quoted && at < code.size())) continue;
+    separated |= at < code.size();
+    const std::string_view piece = TrimBlanks(code.substr(start, at - start));
+    start = at + 1;
+    if (piece.empty()) continue;
+    if (CodeSignature(piece, statement_signature_buffer_).starts_with(kIf)) {
+      statement_texts_.push_back(code.substr(piece.data() - code.data()));
+      break;
+    }
+    statement_texts_.push_back(piece);
+  }
+  return separated;
+}
+
+// Each statement moves the level as a line of its own would; a one-line If moves nothing.
+void ScriptLineReader::ReadStatements() {
+  statement_moves_.clear();
+  for (const std::string_view statement : statement_texts_) {
+    const std::string_view signature = CodeSignature(statement, signature_buffer_);
+    const bool one_line_if = signature.starts_with(kIf) && !EndsWithThen(signature);
+    const std::uint64_t held = one_line_if ? 0 : keywords_.FindScript(signature);
+    statement_moves_.push_back(keywords_.MovesOf(signature, held));
+  }
+}
+
+}  // namespace quellin
