@@ -20,6 +20,8 @@ struct EngineTuning {
   // A script line of at least this many bytes is read through a window that stays in the
   // cache, instead of into a signature of its own size.
   std::size_t windowed_line = std::size_t{1} << 13;
+  // The code of such a line written into the window at a time.
+  std::size_t window_piece = std::size_t{1} << 12;
 
   bool operator==(const EngineTuning&) const = default;
 };

@@ -10,13 +10,11 @@ namespace quellin {
 
 namespace {
 
-// The code written into a window at a time: its form, at most twice as long, and the window
-// stay in the cache.
-constexpr std::size_t kPieceOfCode = std::size_t{1} << 12;
-
 // Room a piece's form may need in the window: two bytes a byte of code, and the blocks the
 // form writing stores whole past its end.
-constexpr std::size_t kPieceRoom = 2 * kPieceOfCode + 64;
+constexpr std::size_t PieceRoom(std::size_t piece_of_code) {
+  return 2 * piece_of_code + 64;
+}
 
 // Most long code holds few quotes or none: the library's search passes over a stretch without
 // one faster than counting goes through it byte by byte.
@@ -30,7 +28,7 @@ std::size_t QuotesIn(std::string_view code) {
 }  // namespace
 
 void LongFormReader::Grow(std::size_t keep) {
-  const std::size_t room = keep + kPieceRoom + KeywordMatcher::kPadding;
+  const std::size_t room = keep + PieceRoom(piece_of_code_) + KeywordMatcher::kPadding;
   if (room_ >= room) return;
   window_.reset(new char[room]);
   room_ = room;
@@ -59,7 +57,7 @@ std::size_t LongFormReader::WriteSegment(std::string_view segment, const Keyword
   for (std::size_t at = 0; at < segment.size();) {
     // A window holds the bytes kept from the one before it and the form of one piece.
     if (filled_ > keep) Flush(matcher, keep);
-    std::size_t end = std::min(at + kPieceOfCode, segment.size());
+    std::size_t end = std::min(at + piece_of_code_, segment.size());
     if (QuotesIn(segment.substr(at, end - at)) % 2 != 0) {
       const std::size_t close = segment.find('"', end);
       if (close == std::string_view::npos) {

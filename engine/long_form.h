@@ -27,6 +27,10 @@ class LongFormReader {
   // Enough for every test on a signature's first words.
   static constexpr std::size_t kHeadBytes = 8;
 
+  // The code written into a window at a time: its form, at most twice as long, and the window
+  // stay in the cache.
+  explicit LongFormReader(std::size_t piece_of_code) : piece_of_code_(piece_of_code) {}
+
   // Reads code through windows that overlap by `keep` bytes, so that every entry of
   // matcher up to keep + 1 bytes long is found whole in one of them. The views it returns
   // hold until the next Read.
@@ -38,6 +42,7 @@ class LongFormReader {
                            std::size_t keep);
   void Flush(const KeywordMatcher& matcher, std::size_t keep);
 
+  std::size_t piece_of_code_;
   std::unique_ptr<char[]> window_;
   std::size_t room_ = 0;
   std::size_t filled_ = 0;

@@ -59,7 +59,7 @@ std::string_view ClosedCodeSignature(std::string_view signature, std::string_vie
 }  // namespace
 
 ScriptLineReader::ScriptLineReader(const IndentKeywords& keywords, const EngineTuning& tuning)
-    : keywords_(keywords), tuning_(tuning) {}
+    : keywords_(keywords), tuning_(tuning), long_form_(tuning.window_piece) {}
 
 ScriptLineFacts ScriptLineReader::Read(std::string_view line) {
   ScriptLineFacts facts;

@@ -1,5 +1,6 @@
 // Whole runs on small documents: each row is checked with its line ends as CR LF, LF and
-// CR, against the oracle, and on its own result, which must come back unchanged.
+// CR, against the oracle, and on its own result, which must come back unchanged; the engine
+// gives each result under every speed setting the tests know.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "beautify.h"
+#include "engine_tunings.h"
 #include "oracle.h"
 #include "test_text.h"
 
@@ -505,8 +507,11 @@ TEST_P(BeautifyTable, GivesExpectedBytes) {
   for (const char* eol : {"\r\n", "\n", "\r"}) {
     SCOPED_TRACE("line ends " + CLiteral(eol));
     const std::string input = JoinLines(row.in, eol);
-    EXPECT_EQ(CLiteral(Beautify(input, row.settings)), CLiteral(expected));
     EXPECT_EQ(CLiteral(OracleBeautify(input, row.settings)), CLiteral(expected));
+    for (const testing::NamedTuning& tuning : testing::EngineTunings()) {
+      EXPECT_EQ(CLiteral(Beautify(input, row.settings, tuning.tuning)), CLiteral(expected))
+          << tuning.name;
+    }
   }
 }
 
@@ -514,8 +519,11 @@ TEST_P(BeautifyTable, LeavesItsOwnResultUnchanged) {
   const Row& row = GetParam();
   const std::string result = JoinLines(row.out);
   const std::string again = JoinLines(row.rerun.value_or(row.out));
-  EXPECT_EQ(CLiteral(Beautify(result, row.settings)), CLiteral(again));
   EXPECT_EQ(CLiteral(OracleBeautify(result, row.settings)), CLiteral(again));
+  for (const testing::NamedTuning& tuning : testing::EngineTunings()) {
+    EXPECT_EQ(CLiteral(Beautify(result, row.settings, tuning.tuning)), CLiteral(again))
+        << tuning.name;
+  }
 }
 
 const auto kRowName = [](const auto& info) { return std::string(info.param.name); };

@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine_tunings.h"
 #include "oracle.h"
 #include "test_text.h"
 
@@ -71,11 +72,15 @@ std::string Concat(const std::vector<std::string>& pieces) {
 }  // namespace
 
 std::optional<std::string> Difference(std::string_view document, const BeautifySettings& settings) {
-  std::string engine = Outcome([&] { return Beautify(document, settings); });
-  std::string oracle = Outcome([&] { return OracleBeautify(document, settings); });
-  if (engine == oracle) return std::nullopt;
-  return "settings: " + Describe(settings) + "\ninput:  " + CLiteral(document) +
-         "\nengine: " + engine + "\noracle: " + oracle;
+  const std::string oracle = Outcome([&] { return OracleBeautify(document, settings); });
+  for (const NamedTuning& tuning : EngineTunings()) {
+    const std::string engine =
+        Outcome([&] { return Beautify(document, settings, tuning.tuning); });
+    if (engine == oracle) continue;
+    return "settings: " + Describe(settings) + ", speed settings: " + tuning.name +
+           "\ninput:  " + CLiteral(document) + "\nengine: " + engine + "\noracle: " + oracle;
+  }
+  return std::nullopt;
 }
 
 std::string Shrink(std::string document, const BeautifySettings& settings) {

@@ -16,8 +16,9 @@ constexpr int kSettingsCombinations = 10 * 4 * 4 * 3;
 BeautifySettings SettingsNumber(int number);
 std::string Describe(const BeautifySettings& settings);
 
-// A report naming the settings, the input and both results when the engine and the oracle
-// give different bytes (or either throws); nothing when they agree.
+// A report naming the settings, the input and both results when the engine, under any of the
+// speed settings of EngineTunings, and the oracle give different bytes (or either throws);
+// nothing when they agree.
 std::optional<std::string> Difference(std::string_view document, const BeautifySettings& settings);
 
 // A smaller document, by whole lines first and then by bytes, that still shows a difference.

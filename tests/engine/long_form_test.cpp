@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_tuning.h"
 #include "keyword_lists.h"
 #include "text_primitives.h"
 
@@ -35,7 +36,7 @@ TEST(LongForm, WindowsTellWhatTheWholeSignatureTells) {
   entries.insert(entries.end(), lists.indent.begin(), lists.indent.end());
   const KeywordMatcher matcher(entries);
   std::mt19937 random(5);
-  LongFormReader reader;
+  LongFormReader reader(kProductionTuning.window_piece);
   SignatureBuffer buffer;
   for (const std::size_t size :
        {std::size_t{40}, std::size_t{70000}, std::size_t{200000}, std::size_t{450000}}) {
