@@ -41,10 +41,14 @@ void NormaliseKeywordLists(KeywordLists& lists) {
   Normalise(lists.outdent2);
 }
 
+// Every settings value starts from these lists: they are normalised once for the process.
 KeywordLists NormalisedKeywordLists() {
-  KeywordLists lists = StoredKeywordLists();
-  NormaliseKeywordLists(lists);
-  return lists;
+  static const KeywordLists normalised = [] {
+    KeywordLists lists = StoredKeywordLists();
+    NormaliseKeywordLists(lists);
+    return lists;
+  }();
+  return normalised;
 }
 
 }  // namespace quellin
