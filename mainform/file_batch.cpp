@@ -111,20 +111,21 @@ void FileBatch::BeautifyFile(const QString& path, bool autosave) {
   } catch (const NotTextError& error) {
     throw CommandError(Shown(path) + " " + QString::fromUtf8(error.what()));
   }
+  // The run works on the file's own bytes in the file's own encoding, as the command-line
+  // tool does; the editor only shows the result, read by the same kind.
+  BeautifySettings settings = form_.RunSettings();
+  settings.kind = DocumentKindOfName(QFile::encodeName(path).toStdString());
+  memo.SetDocumentKind(settings.kind);
   memo.SetText(DecodeText(source.text, source.encoding));
   form_.setWindowTitle(QStringLiteral("Quellin: ") + NamePart(path));
 
-  // The run works on the file's own bytes in the file's own encoding, as the command-line
-  // tool does; the editor only shows the result.
-  BeautifySettings settings = form_.RunSettings();
-  settings.kind = DocumentKindOfName(QFile::encodeName(path).toStdString());
   memo.hide();
   std::string result;
   {
     const auto show_again = qScopeGuard([&memo] { memo.show(); });
     result = FormatDocument(view, settings, format,
                             [this](const std::string& status) { form_.ShowStatus(status); });
-    memo.SetText(DecodeText(std::string_view(result).substr(source.bom.size()), source.encoding));
+    memo.SetText(DecodeText(ResultText(source, result), source.encoding));
   }
 
   const QString output = OutputPathOf(path);

@@ -1,19 +1,16 @@
 #include "memo_edit.h"
 
-#include <Qsci/qscilexerhtml.h>
-
 #include <QDragEnterEvent>
 #include <QFontDatabase>
 
 #include "command_error.h"
 #include "file_batch.h"
+#include "page_lexer.h"
 
 namespace quellin {
 
 namespace {
 
-// Script between "<%" and "%>" counts as VBScript unless the page names its language.
-constexpr char kAspScriptIsVBScript[] = "2";
 constexpr int kLineNumberMargin = 0;
 constexpr int kSymbolMargin = 1;
 constexpr int kFewestLineNumberDigits = 3;
@@ -91,20 +88,17 @@ MemoEdit::MemoEdit(QWidget* parent) : QsciScintilla(parent) {
 }
 
 void MemoEdit::SetUpLexer() {
-  auto* lexer = new QsciLexerHTML(this);
-  // Every style in the one monospace font, keeping only its weight and slant, so that columns
-  // line up whatever the colouring.
-  const QFont mono = EditorFont();
-  lexer->setDefaultFont(mono);
-  for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
-    if (lexer->description(style).isEmpty()) continue;
-    QFont font = mono;
-    font.setBold(lexer->font(style).bold());
-    font.setItalic(lexer->font(style).italic());
-    lexer->setFont(font, style);
-  }
-  setLexer(lexer);
-  SendScintilla(SCI_SETPROPERTY, "asp.default.language", kAspScriptIsVBScript);
+  lexer_ = new PageLexer(this);
+  lexer_->setDefaultFont(EditorFont());
+  setLexer(lexer_);
+}
+
+void MemoEdit::SetDocumentKind(DocumentKind kind) {
+  lexer_->SetDocumentKind(kind);
+}
+
+DocumentKind MemoEdit::Kind() const {
+  return lexer_->Kind();
 }
 
 void MemoEdit::FitLineNumberMargin() {

@@ -1,4 +1,4 @@
-// The editor Memo1: a code editor that colours ASP pages and speaks CR LF text.
+// The editor Memo1: a code editor that colours ASP pages and VBScript and speaks CR LF text.
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
@@ -7,7 +7,11 @@
 #include <QStringView>
 #include <string_view>
 
+#include "beautify.h"
+
 namespace quellin {
+
+class PageLexer;
 
 inline const QString kMemoCapacityMessage = QStringLiteral("Text überschreitet Memo-Kapazität");
 
@@ -47,6 +51,10 @@ class MemoEdit : public QsciScintilla {
   // Throws CommandError(kMemoCapacityMessage) when a text of crlf_size characters
   // would not fit.
   void CheckFits(qsizetype crlf_size) const;
+  // How the text is read, for its colours and for "&Beautify": as a page, as VBScript, or
+  // (Auto, the start) as VBScript when it holds no "<%".
+  void SetDocumentKind(DocumentKind kind);
+  DocumentKind Kind() const;
   // Puts the caret at the start of the selection, selecting nothing, and scrolls it into view.
   void CollapseSelectionToStart();
 
@@ -74,6 +82,7 @@ class MemoEdit : public QsciScintilla {
   // Replaces the characters from start to end by CR LF UTF-8 text.
   void Replace(qsizetype start, qsizetype end, std::string_view crlf_text);
 
+  PageLexer* lexer_ = nullptr;
   int line_number_digits_ = 0;
   qsizetype capacity_ = kDefaultCapacity;
 };

@@ -288,6 +288,7 @@ void TForm1::PasteClipboard() {
   // Clearing and pasting are one undo step, as a paste over the whole text would be.
   const MemoEdit::UndoStep step(*Memo1);
   Memo1->ClearText();
+  Memo1->SetDocumentKind(DocumentKind::Auto);
   ShowStatus("Working: Getting data from clipboard");
   Memo1->PasteText(text);
   ShowStatus("");
@@ -321,8 +322,11 @@ void TForm1::BeautifyEditor() {
 
 EditorResult TForm1::BeautifyForEditor(std::string_view text) {
   EditorResult result(Memo1->Capacity());
+  // The text is read as the editor colours it: a loaded .vbs file stays VBScript.
+  BeautifySettings settings = RunSettings();
+  settings.kind = Memo1->Kind();
   Beautify(
-      text, RunSettings(), [this](const std::string& status) { ShowStatus(status); },
+      text, settings, [this](const std::string& status) { ShowStatus(status); },
       [&result](std::string_view piece) { result.Add(piece); });
   return result;
 }

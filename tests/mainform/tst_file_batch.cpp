@@ -16,6 +16,7 @@
 #include "document_format.h"
 #include "file_batch.h"
 #include "line_list.h"
+#include "page_style.h"
 #include "stamp_text.h"
 #include "text_encoding.h"
 #include "window_fixture.h"
@@ -228,6 +229,26 @@ class FileBatchTest : public QObject {
     window.Click("BitBtn3");
     QCOMPARE(ReadFile(In("beautified page.asp")), output);
     QVERIFY(window.dialogs().errors.isEmpty());
+  }
+
+  // A .vbs file is VBScript throughout, in the editor as in the run, until other text is pasted.
+  void vbsFileIsColouredAsVBScript() {
+    WriteFile(In("tool.vbs"), "x = \"<p>\" <% If a Then b %>\n");
+    Window window;
+    window.dialogs().files_to_choose = {In("tool.vbs")};
+    window.dialogs().answer = false;
+    window.Click("BitBtn3");
+    MemoEdit& memo = window.memo();
+    QCOMPARE(memo.Kind(), DocumentKind::VBScript);
+    memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    const auto style_at = [&](const char* text) {
+      const long at = long(memo.Utf8Text().find(text));
+      return static_cast<PageStyle>(memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, at));
+    };
+    QCOMPARE(style_at("<%"), PageStyle::VBScriptDefault);
+    QCOMPARE(style_at("If"), PageStyle::VBScriptKeyword);
+    window.Trigger("paste1");
+    QCOMPARE(memo.Kind(), DocumentKind::Auto);
   }
 
   void windows1252FileComesBackByteForByte() {

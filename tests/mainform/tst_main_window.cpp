@@ -1,6 +1,4 @@
 // The main window's commands, settings, status line, stamp and error box, driven by objectName.
-#include <Qsci/qscilexerhtml.h>
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -13,6 +11,8 @@
 
 #include "beautify.h"
 #include "line_list.h"
+#include "page_colouring.h"
+#include "page_lexer.h"
 #include "window_fixture.h"
 
 namespace quellin::testing {
@@ -68,6 +68,15 @@ class RecordingForm : public TForm1 {
   int paints_ = 0;
 };
 
+PageStyle StyleAt(const MemoEdit& memo, long at) {
+  return static_cast<PageStyle>(memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, at));
+}
+
+// The style of the first byte of the first occurrence of text.
+PageStyle StyleAt(const MemoEdit& memo, const char* text) {
+  return StyleAt(memo, long(memo.Utf8Text().find(text)));
+}
+
 const QString kScript = QStringLiteral("<%\r\nif a then\r\nb = 1\r\nend if\r\n%>\r\n");
 
 }  // namespace
@@ -118,31 +127,78 @@ class MainWindowTest : public QObject {
     QCOMPARE(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo.eolMode(), QsciScintilla::EolWindows);
     QVERIFY(memo.marginLineNumbers(0));
-    auto* lexer = qobject_cast<QsciLexerHTML*>(memo.lexer());
+    auto* lexer = qobject_cast<PageLexer*>(memo.lexer());
     QVERIFY(lexer);
-    for (int style : {int(QsciLexerHTML::Default), int(QsciLexerHTML::Tag),
-                      int(QsciLexerHTML::ASPVBScriptKeyword), int(QsciLexerHTML::ASPVBScriptString),
-                      int(QsciLexerHTML::ASPVBScriptComment)}) {
+    for (int style = 0; style < kPageStyleCount; ++style) {
       const QFont font = lexer->font(style);
       QCOMPARE(font.pointSize(), 9);
       const QFontMetrics metrics(font);
       QCOMPARE(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
     }
+    QVERIFY(lexer->font(int(PageStyle::VBScriptKeyword)).bold());
   }
 
-  // Script between the delimiters is coloured as VBScript, the page around it as HTML.
+  // Script between the delimiters is coloured as VBScript, the page around it as HTML; a
+  // "<%" in a string followed by "<!" once made the editor's colouring abort the program.
   void editorColoursAspPages() {
     Window window;
     MemoEdit& memo = window.memo();
-    memo.SetText("<p>\n<%\nIf a Then\nb = \"x\"\nEnd If\n%>\n");
+    memo.SetText("<p>\n<%\nIf a Then\nb = \"<%\"\nEnd If\n%>\n<!DOCTYPE html>\n");
     memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
-    const auto style_at = [&](const char* word) {
-      const long at = long(memo.Utf8Text().find(word));
-      return int(memo.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, at));
-    };
-    QCOMPARE(style_at("p>"), int(QsciLexerHTML::Tag));
-    QCOMPARE(style_at("If"), int(QsciLexerHTML::ASPVBScriptKeyword));
-    QCOMPARE(style_at("\"x\""), int(QsciLexerHTML::ASPVBScriptString));
+    QCOMPARE(StyleAt(memo, "p>"), PageStyle::Tag);
+    QCOMPARE(StyleAt(memo, "If"), PageStyle::VBScriptKeyword);
+    QCOMPARE(StyleAt(memo, "\"<%\""), PageStyle::VBScriptString);
+    QCOMPARE(StyleAt(memo, "%>"), PageStyle::Delimiter);
+    QCOMPARE(StyleAt(memo, "!DOCTYPE"), PageStyle::Tag);
+  }
+
+  // Text without "<%" is VBScript throughout; a "<%" typed into it makes it a page.
+  void editorColoursVBScriptUntilAnOpeningIsTyped() {
+    Window window;
+    MemoEdit& memo = window.memo();
+    memo.SetText("Dim a\n' note\n");
+    memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    QCOMPARE(StyleAt(memo, "Dim"), PageStyle::VBScriptKeyword);
+    QCOMPARE(StyleAt(memo, "' note"), PageStyle::VBScriptComment);
+    memo.insertAt("<%", 2, 0);
+    memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, memo.length(), -1);
+    QCOMPARE(StyleAt(memo, "Dim"), PageStyle::Text);
+    QCOMPARE(StyleAt(memo, "<%"), PageStyle::Delimiter);
+  }
+
+  // Each edit is coloured from its line on, from the state kept for the line before; the
+  // result is what colouring the whole text gives.
+  void editsAreColouredFromTheChangedLine_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("comment opened") << 1 << "<!--";
+    QTest::newRow("script opened") << 2 << "<%";
+    QTest::newRow("script closed") << 4 << "%>";
+    QTest::newRow("quote in a tag") << 0 << "\"";
+    QTest::newRow("line joined") << 3 << "\b";
+  }
+
+  void editsAreColouredFromTheChangedLine() {
+    QFETCH(int, line);
+    QFETCH(QString, inserted);
+    Window window;
+    MemoEdit& memo = window.memo();
+    memo.SetText("<p class=x>\n<b>t</b>\n<script>x</script>\n<%\nIf a Then\n%>\n<i>u</i>\n");
+    memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    if (inserted == "\b") {
+      memo.setSelection(line - 1, memo.text(line - 1).size() - 2, line, 0);
+      memo.removeSelectedText();
+    } else {
+      memo.insertAt(inserted, line, 1);
+    }
+    memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, memo.length(), -1);
+    const std::string_view text = memo.Utf8Text();
+    std::vector<PageStyle> whole(text.size());
+    std::vector<LineState> next_lines;
+    ColourText(text, ReadingOfContent(text), {}, whole.data(), next_lines);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      QCOMPARE(StyleAt(memo, long(at)), whole[at]);
+    }
   }
 
   void lineNumberMarginGrowsWithTheText() {

@@ -1,0 +1,47 @@
+// The editor's colouring of ASP pages and VBScript: the page colouring of colouring/, handed
+// to the editor a changed line at a time.
+#pragma once
+
+#include <Qsci/qscilexercustom.h>
+
+#include <optional>
+#include <vector>
+
+#include "beautify.h"
+#include "line_state.h"
+#include "page_colouring.h"
+#include "page_style.h"
+
+namespace quellin {
+
+class PageLexer : public QsciLexerCustom {
+  Q_OBJECT
+ public:
+  explicit PageLexer(QObject* parent = nullptr);
+
+  const char* language() const override { return "ASP"; }
+  QString description(int style) const override;
+  QColor defaultColor(int style) const override;
+  QColor defaultPaper(int style) const override;
+  QFont defaultFont(int style) const override;
+  bool defaultEolFill(int style) const override;
+
+  // How the text is read: a page, VBScript, or as its content says. The editor colours
+  // again from the top.
+  void SetDocumentKind(DocumentKind kind);
+  DocumentKind Kind() const { return kind_; }
+
+  // Colours from the start of the line that holds start to end, from the state that the line
+  // before left; the editor asks from its first unstyled line on.
+  void styleText(int start, int end) override;
+
+ private:
+  Reading ReadingNow() const;
+
+  DocumentKind kind_ = DocumentKind::Auto;
+  std::optional<Reading> reading_;  // how the styled lines were read
+  std::vector<PageStyle> styles_;
+  std::vector<LineState> next_lines_;
+};
+
+}  // namespace quellin
