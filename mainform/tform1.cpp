@@ -158,12 +158,13 @@ void TForm1::PlaceOnScreen() {
 }
 
 // The frame is known only once the window system has made the window, so the first showing
-// places the window again.
+// places the window again, and so does the window manager's framing after it.
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (placed_on_show_) return;
   placed_on_show_ = true;
   PlaceOnScreen();
+  PlaceAgainWhenFramed(*this, [this] { PlaceOnScreen(); });
 }
 
 void TForm1::FormCreate() {

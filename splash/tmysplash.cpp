@@ -151,7 +151,7 @@ void Tmysplash::FormCreate() {
 }
 
 // The frame is known only once the window system has made the window, so the window is fitted
-// again when it is shown.
+// again when it is shown, and once more when the window manager has framed it.
 void Tmysplash::FitToScreen() {
   const int frame_width = frameGeometry().width() - width();
   const QRect frame =
@@ -163,6 +163,7 @@ void Tmysplash::FitToScreen() {
 void Tmysplash::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FitToScreen();
+  PlaceAgainWhenFramed(*this, [this] { FitToScreen(); });
 }
 
 void Tmysplash::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -14,5 +15,10 @@ QRect PlacedFrame(QSize outer, const QRect& available);
 
 // The client size that gives window the outer size outer, with the frame it has now.
 QSize ClientSizeFor(const QWidget& window, QSize outer);
+
+// Calls place once, as soon as window has a frame. A window manager frames a window only
+// after it was first shown, so a window placed before that would stand out of the screen by
+// the frame's height, its bottom edge (and scroll bar) off screen.
+void PlaceAgainWhenFramed(QWidget& window, std::function<void()> place);
 
 }  // namespace quellin

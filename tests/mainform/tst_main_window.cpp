@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -117,6 +118,33 @@ class MainWindowTest : public QObject {
     QVERIFY((frame.center() - available.center()).manhattanLength() <= 1);
     const QWidget* menu = window.form().menuBar();
     QVERIFY(available.contains(QRect(menu->mapToGlobal(QPoint()), menu->size())));
+  }
+
+  // Under a window manager the frame arrives after the window is shown; the window is placed
+  // again then, so the framed window with its menu bar and both scroll bars is on the screen.
+  void framedWindowFitsTheScreen() {
+    if (QGuiApplication::platformName() != "xcb") QSKIP("needs an X server with a window manager");
+    Window window;
+    QVERIFY(window.Show());
+    TForm1& form = window.form();
+    const QRect available = form.screen()->availableGeometry();
+    QTRY_VERIFY(form.frameGeometry().size() != form.size());
+    QTRY_VERIFY2(available.contains(form.frameGeometry()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                                .arg(form.frameGeometry().x())
+                                .arg(form.frameGeometry().y())
+                                .arg(form.frameGeometry().width())
+                                .arg(form.frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
+    QCOMPARE(form.frameGeometry().size(), QSize(637, 645).boundedTo(available.size()));
+    const MemoEdit& memo = window.memo();
+    for (const QWidget* part : {static_cast<const QWidget*>(form.menuBar()),
+                                static_cast<const QWidget*>(memo.horizontalScrollBar()),
+                                static_cast<const QWidget*>(memo.verticalScrollBar())}) {
+      QVERIFY(part->isVisible());
+      QVERIFY(available.contains(QRect(part->mapToGlobal(QPoint()), part->size())));
+    }
   }
 
   void editorIsACodeEditor() {

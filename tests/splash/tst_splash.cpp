@@ -83,6 +83,8 @@ class SplashTest : public QObject {
   void clickClosesAtOnce();
   void aboutWindowWaitsForTheUser();
   void aboutWindowFitsTheScreen();
+  void framedWindowsFitTheScreen_data();
+  void framedWindowsFitTheScreen();
   void aboutClosesOnOkAndEnter_data();
   void aboutClosesOnOkAndEnter();
   void aboutIgnoresEscape();
@@ -217,6 +219,33 @@ void SplashTest::aboutWindowFitsTheScreen() {
   QCOMPARE(frame.size(), QSize(592 + frame_width, 275).boundedTo(available.size()));
   QVERIFY(available.contains(frame));
   QVERIFY((frame.center() - available.center()).manhattanLength() <= 1);
+  window.accept();
+}
+
+void SplashTest::framedWindowsFitTheScreen_data() {
+  QTest::addColumn<bool>("about");
+  QTest::newRow("About window") << true;
+  QTest::newRow("splash") << false;
+}
+
+// Under a window manager the frame arrives after the window is shown; the window is fitted
+// again then, with its frame.
+void SplashTest::framedWindowsFitTheScreen() {
+  QFETCH(bool, about);
+  if (QGuiApplication::platformName() != "xcb") QSKIP("needs an X server with a window manager");
+  Tmysplash window;
+  if (about) {
+    window.ConfigureAsAbout();
+  } else {
+    window.ConfigureAsSplash(kNeverInTest);
+  }
+  window.open();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  const QRect available = window.screen()->availableGeometry();
+  QTRY_VERIFY(window.frameGeometry().size() != window.size());
+  QTRY_VERIFY(available.contains(window.frameGeometry()));
+  QCOMPARE(window.width(),
+           std::min(592, available.width() - (window.frameGeometry().width() - window.width())));
   window.accept();
 }
 
