@@ -34,10 +34,6 @@ struct LineState {
   BodyLanguage body = BodyLanguage::JavaScript;
 
   bool operator==(const LineState&) const = default;
-
-  // Fits the int an editor keeps per line; Unpack(Pack()) gives the state back.
-  std::int32_t Pack() const;
-  static LineState Unpack(std::int32_t packed);
 };
 
 }  // namespace quellin

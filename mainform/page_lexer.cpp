@@ -90,6 +90,7 @@ bool PageLexer::defaultEolFill(int style) const {
 void PageLexer::SetDocumentKind(DocumentKind kind) {
   kind_ = kind;
   reading_.reset();
+  line_states_.resize(1);
   if (QsciScintilla* text = editor()) {
     text->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL);
     text->viewport()->update();
@@ -118,30 +119,25 @@ void PageLexer::styleText(int start, int end) {
   if (text == nullptr) return;
   // A "<%" typed into VBScript, or the last one deleted, changes how every line reads.
   const Reading reading = ReadingNow();
-  if (reading_ != reading) start = 0;
+  if (reading_ != reading) line_states_.resize(1);
   reading_ = reading;
 
-  const long first_line = text->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, long(start));
+  // The states of the lines before the first one to colour hold: nothing before it changed.
+  long first_line = text->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, long(start));
+  if (static_cast<std::size_t>(first_line) >= line_states_.size()) first_line = 0;
   const long from = text->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, first_line);
   if (end <= from) return;
-  const LineState state = first_line == 0 ? LineState{}
-                                          : LineState::Unpack(int(text->SendScintilla(
-                                                QsciScintillaBase::SCI_GETLINESTATE, first_line)));
   const auto length = static_cast<std::size_t>(end - from);
   const auto* bytes = reinterpret_cast<const char*>(
       text->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, from, long(length)));
   styles_.resize(length);
-  next_lines_.clear();
-  ColourText(std::string_view(bytes, length), reading, state, styles_.data(), next_lines_);
+  line_states_.resize(static_cast<std::size_t>(first_line) + 1);
+  ColourText(std::string_view(bytes, length), reading, line_states_.back(), styles_.data(),
+             line_states_);
 
   text->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(from));
   text->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<uintptr_t>(length),
                       reinterpret_cast<const char*>(styles_.data()));
-  long line = first_line;
-  for (const LineState& next : next_lines_) {
-    text->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, static_cast<unsigned long>(++line),
-                        long(next.Pack()));
-  }
 }
 
 }  // namespace quellin

@@ -41,7 +41,10 @@ class PageLexer : public QsciLexerCustom {
   DocumentKind kind_ = DocumentKind::Auto;
   std::optional<Reading> reading_;  // how the styled lines were read
   std::vector<PageStyle> styles_;
-  std::vector<LineState> next_lines_;
+  // The state at the start of each line, as far as the lines have been coloured. An edit
+  // neither changes nor moves the lines before it, so their states hold. (The editor's own
+  // per-line store would notify the whole widget of each line's change.)
+  std::vector<LineState> line_states_ = {LineState{}};
 };
 
 }  // namespace quellin

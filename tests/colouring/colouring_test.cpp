@@ -200,31 +200,5 @@ TEST(ColourText, KeepsAStateForEveryLineBreak) {
   EXPECT_EQ(states[5].place, HtmlPlace::Comment);
 }
 
-TEST(LineState, PacksIntoAnInt) {
-  LineState state;
-  state.place = HtmlPlace::Body;
-  state.in_script = true;
-  state.tag = TagKind::Style;
-  state.language = ScriptLanguage::Other;
-  state.runs_at_server = true;
-  state.attribute = AttributeKind::RunAt;
-  state.value_next = true;
-  state.body = BodyLanguage::VBScript;
-  EXPECT_EQ(LineState::Unpack(state.Pack()), state);
-  EXPECT_EQ(LineState::Unpack(LineState{}.Pack()), LineState{});
-}
-
-// Whatever the editor keeps for a line, the colouring starts from a state it knows.
-TEST(LineState, AnyIntUnpacksToAKnownState) {
-  for (const std::int32_t packed : {-1, 0x7fffffff, 0x5555, 0xaaaa}) {
-    const LineState state = LineState::Unpack(packed);
-    EXPECT_EQ(LineState::Unpack(state.Pack()), state);
-    std::vector<PageStyle> styles(20);
-    std::vector<LineState> next;
-    ColourText("<p a=\"x\">y</p>\r\n<%", Reading::Page, state, styles.data(), next);
-    for (const PageStyle style : styles) EXPECT_LT(int(style), kPageStyleCount);
-  }
-}
-
 }  // namespace
 }  // namespace quellin
