@@ -9,39 +9,6 @@ namespace quellin::cli {
 
 namespace {
 
-const std::vector<std::string> kDefaultExtensions = {".asp", ".asa", ".inc", ".vbs"};
-
-const std::map<std::string, EncodingChoice> kEncodings = {
-    {"auto", EncodingChoice::Auto},
-    {"utf-8", EncodingChoice::Utf8},
-    {"windows-1252", EncodingChoice::Windows1252}};
-const std::map<std::string, LineEndPolicy> kLineEnds = {
-    {"crlf", LineEndPolicy::CrLf}, {"lf", LineEndPolicy::Lf}, {"keep", LineEndPolicy::Keep}};
-const std::map<std::string, DocumentKind> kLanguages = {
-    {"auto", DocumentKind::Auto}, {"asp", DocumentKind::Asp}, {"vbscript", DocumentKind::VBScript}};
-const std::map<std::string, HtmlLayout> kHtmlLayouts = {{"flat", HtmlLayout::Flat},
-                                                        {"tags", HtmlLayout::Tags},
-                                                        {"blocks", HtmlLayout::Blocks},
-                                                        {"keep", HtmlLayout::Keep}};
-
-template <typename Value>
-std::string Names(const std::map<std::string, Value>& choices) {
-  std::string names;
-  for (const auto& [name, value] : choices) names += (names.empty() ? "" : ", ") + name;
-  return names;
-}
-
-// A validator that accepts the names of a table and says which ones it expected.
-template <typename Value>
-CLI::Validator OneOf(const std::map<std::string, Value>& choices) {
-  return CLI::Validator(
-      [&choices](std::string& value) -> std::string {
-        if (choices.contains(value)) return {};
-        return "invalid value '" + value + "' (expected " + Names(choices) + ")";
-      },
-      "");
-}
-
 CLI::Validator WholeNumber(int low, int high) {
   return CLI::Validator(
       [low, high](std::string& value) -> std::string {
@@ -49,6 +16,17 @@ CLI::Validator WholeNumber(int low, int high) {
         if (digit) return {};
         return "invalid value '" + value + "' (expected " + std::to_string(low) + " to " +
                std::to_string(high) + ")";
+      },
+      "");
+}
+
+// A validator that reads the value as the setting's table entry does.
+CLI::Validator TableValue(const SettingEntry& entry) {
+  return CLI::Validator(
+      [&entry](std::string& value) -> std::string {
+        SettingValues ignored;
+        const std::string reason = entry.parse(ConfigValue(value), ignored);
+        return reason.empty() ? reason : "invalid value '" + value + "' (" + reason + ")";
       },
       "");
 }
@@ -122,9 +100,12 @@ class HelpFormat : public CLI::Formatter {
 
 // The text options as given; the flags are read from the parser afterwards.
 struct RawOptions {
-  std::string spaces, tabs, html_layout, encoding, eol, language, stdin_filename;
+  std::string spaces, tabs, stdin_filename, config, show_settings, jobs;
   std::vector<std::string> ext, exclude, files;
+  std::map<std::string, std::string> settings;  // the table's value options, last given
 };
+
+constexpr const char* kCommandLine = "command line";
 
 // The options of the tool; the order here is the order of --help.
 class OptionSet {
@@ -144,6 +125,9 @@ class OptionSet {
         "write nothing; print a unified diff for each file that would change; exit 1 "
         "if any");
     Add("--save", "write each result beside its file as \"beautified NAME\"; list them");
+    Add("--show-settings", raw_.show_settings,
+        "print the settings in force for FILE and where each comes from")
+        ->type_name("FILE");
 
     Add("--spaces", raw_.spaces, "indent each level by N blanks, N = 1 to 8 (default 2)")
         ->type_name("N")
@@ -151,49 +135,37 @@ class OptionSet {
     Add("--tabs", raw_.tabs, "indent each level by N TABs, N = 1 or 2")
         ->type_name("N")
         ->check(WholeNumber(1, IndentStyle::kMaxTabs));
-    Add("--html-layout", raw_.html_layout,
-        "lines outside script: flat (default, at the script's level), tags (the container "
-        "tags html, body, table, tr, td, font nest), blocks (block tags nest, <script> and "
-        "<style> bodies keep their own layout one level in) or keep (as indented in the input)")
-        ->type_name("L")
-        ->check(OneOf(kHtmlLayouts));
+    for (const SettingEntry& entry : SettingTable()) AddSetting(entry);
     Add("--html", "the same as --html-layout tags");
-    Add("--no-vbscript", "leave VBScript blocks unindented (default on)");
-    Add("--language", raw_.language,
-        "asp, vbscript or auto (default by file name: .asp .asa .inc .htm .html .aspx are asp, "
-        ".vbs is vbscript, others auto)")
-        ->type_name("L")
-        ->check(OneOf(kLanguages));
-    Add("--encoding", raw_.encoding,
-        "auto, utf-8 or windows-1252 (default auto: UTF-8 when the bytes are valid UTF-8, else "
-        "Windows-1252); a byte-order mark stays first")
-        ->type_name("E")
-        ->check(OneOf(kEncodings));
-    Add("--eol", raw_.eol,
-        "line ends of the result: crlf (default), lf, or keep the input's first line break")
-        ->type_name("E")
-        ->check(OneOf(kLineEnds));
-    Add("--stamp",
-        "begin each result with the \"Code beautified\" comment line (default, except "
-        "with --write, --check and --diff)");
-    Add("--no-stamp", "leave the stamp line out");
+    Add("--no-vbscript", "the same as --no-vbscript-indent");
 
     Add("--ext", raw_.ext,
         "file name endings taken from folders, comma-separated (default .asp,.asa,.inc,.vbs)")
         ->type_name("LIST");
     Add("--exclude", raw_.exclude,
-        "skip the paths below a folder argument that match GLOB (repeatable)")
+        "skip the paths below a folder argument that match GLOB, as .gitignore matches "
+        "(repeatable)")
         ->type_name("GLOB");
+    Add("--no-default-excludes", "walk node_modules, bower_components and vendor folders too");
+    Add("--config", raw_.config, "read the settings from FILE instead of the nearest quellin.toml")
+        ->type_name("FILE");
+    Add("--no-config", "ignore quellin.toml files");
     Add("--no-editorconfig", "ignore .editorconfig files");
     Add("--stdin-filename", raw_.stdin_filename,
-        "the name of standard input, for messages, .editorconfig and the language")
+        "the name of standard input, for messages, the config files and the language")
         ->type_name("NAME");
+    Add("-j,--jobs", raw_.jobs, "beautify N files at a time (default: one per core)")
+        ->type_name("N");
+    Add("-q,--quiet", "no summary and no notes on standard error, only errors");
+    Add("-v,--verbose", "name every file on standard error with what became of it");
+    Add("-z", "end each listed name with a NUL byte instead of a line break");
 
     Add("-h,--help", "show this text");
     Add("--version", "show the version");
     app_.footer(
-        "Settings come from the command line, then from .editorconfig (indent_style,\n"
-        "indent_size, end_of_line, charset), then from the defaults.\n\n"
+        "Settings come from the command line, then from the nearest quellin.toml (or\n"
+        ".quellin.toml), then from .editorconfig (indent_style, indent_size, end_of_line,\n"
+        "charset), then from the defaults.\n\n"
         "Exit status: 0 success; 1 --check or --diff found files to change; 2 bad usage,\n"
         "or a file that could not be read, beautified or written.\n");
   }
@@ -213,28 +185,35 @@ class OptionSet {
     return {};
   }
 
-  CliOptions Options() const {
+  // The options as given; error is set when a value cannot be used.
+  CliOptions Options(std::string& error) const {
     CliOptions options;
-    options.layout.indent = LastIndent();
-    if (Given("--encoding")) options.layout.encoding = kEncodings.at(raw_.encoding);
-    if (Given("--eol")) options.layout.line_ends = kLineEnds.at(raw_.eol);
-    if (Given("--language")) options.language = kLanguages.at(raw_.language);
-    if (const Option* html = Last({"--html", "--html-layout"})) {
-      options.html =
-          html->check_name("--html") ? HtmlLayout::Tags : kHtmlLayouts.at(raw_.html_layout);
-    }
-    options.doscript = !Given("--no-vbscript");
-    if (const Option* stamp = Last({"--stamp", "--no-stamp"})) {
-      options.stamp = stamp->check_name("--stamp");
-    }
+    ReadSettingsInOrder(options.settings);
     options.mode = ModeGiven();
     options.editorconfig = !Given("--no-editorconfig");
-    options.extensions = Given("--ext") ? ExtensionsOf(raw_.ext) : kDefaultExtensions;
+    options.project_config = !Given("--no-config");
+    options.config_file = raw_.config;
+    if (Given("--ext")) options.extensions = ExtensionsOf(raw_.ext);
     options.excludes = raw_.exclude;
+    options.default_excludes = !Given("--no-default-excludes");
     options.stdin_filename = raw_.stdin_filename;
+    options.quiet = Given("--quiet");
+    options.verbose = Given("--verbose");
+    options.null_separated = Given("-z");
+    if (Given("--jobs")) {
+      const bool digits = !raw_.jobs.empty() && raw_.jobs.size() < 5 &&
+                          std::all_of(raw_.jobs.begin(), raw_.jobs.end(),
+                                      [](unsigned char c) { return std::isdigit(c); });
+      if (!digits || std::stoi(raw_.jobs) < 1) {
+        error = "invalid value '" + raw_.jobs + "' for --jobs (expected 1 or more)";
+      } else {
+        options.jobs = static_cast<unsigned>(std::stoi(raw_.jobs));
+      }
+    }
     options.help = Given("--help");
     options.version = Given("--version");
     options.files = raw_.files;
+    if (options.mode == Mode::ShowSettings) options.files = {raw_.show_settings};
     return options;
   }
 
@@ -258,28 +237,56 @@ class OptionSet {
     return option;
   }
 
-  bool Given(const std::string& name) const { return app_.get_option(name)->count() > 0; }
-
-  // The option among names that came last on the command line.
-  const Option* Last(std::initializer_list<std::string_view> names) const {
-    const auto& order = app_.parse_order();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      for (std::string_view name : names) {
-        if ((*it)->check_name(std::string(name))) return *it;
-      }
+  // A switch is --NAME and --no-NAME; any other setting is --NAME VALUE.
+  void AddSetting(const SettingEntry& entry) {
+    const std::string name = "--" + std::string(entry.name);
+    if (entry.is_switch) {
+      Add(name, std::string(entry.help));
+      Add("--no-" + std::string(entry.name), "the opposite");
+      return;
     }
-    return nullptr;
+    Add(name, raw_.settings[std::string(entry.name)], std::string(entry.help))
+        ->type_name("V")
+        ->check(TableValue(entry));
   }
 
-  std::optional<IndentStyle> LastIndent() const {
-    const Option* last = Last({"--spaces", "--tabs"});
-    if (!last) return std::nullopt;
-    const bool tabs = last->check_name("--tabs");
-    const std::string& width = tabs ? raw_.tabs : raw_.spaces;
-    return IndentStyle{tabs ? IndentUnit::Tab : IndentUnit::Blank, width[0] - '0'};
+  bool Given(const std::string& name) const { return app_.get_option(name)->count() > 0; }
+
+  // Every setting option in the order given, so that the last one given wins
+  // (--spaces 2 --tabs 1 is one TAB; --html --html-layout keep is keep).
+  void ReadSettingsInOrder(SettingLayer& layer) const {
+    std::map<const Option*, std::size_t> seen;
+    for (const Option* option : app_.parse_order()) {
+      const std::size_t occurrence = seen[option]++;
+      const auto value = [&] { return option->results().at(occurrence); };
+      const std::string name = option->get_name();
+      if (name == "--spaces" || name == "--tabs") {
+        const std::string width = value();
+        Set(layer, "indent-style", std::string(name == "--tabs" ? "tab" : "space"), name, width);
+        Set(layer, "indent-width", width, name, width);
+      } else if (name == "--html") {
+        Set(layer, "html-layout", std::string("tags"), name, "");
+      } else if (name == "--no-vbscript") {
+        Set(layer, "vbscript-indent", false, name, "");
+      } else if (name.starts_with("--no-") && FindSetting(name.substr(5))) {
+        Set(layer, name.substr(5), false, name, "");
+      } else if (const SettingEntry* entry = FindSetting(name.substr(2))) {
+        if (entry->is_switch) {
+          Set(layer, entry->name, true, name, "");
+        } else {
+          Set(layer, entry->name, value(), name, value());
+        }
+      }
+    }
+  }
+
+  static void Set(SettingLayer& layer, std::string_view entry, const ConfigValue& value,
+                  const std::string& option, const std::string& written) {
+    SetFromSource(layer, *FindSetting(entry), value, {kCommandLine, option, written});
   }
 
   Mode ModeGiven() const {
+    if (Given("--show-settings")) return Mode::ShowSettings;
     if (Given("--write")) return Mode::Write;
     if (Given("--save")) return Mode::Save;
     if (Given("--diff")) return Mode::Diff;
@@ -291,14 +298,20 @@ class OptionSet {
   // Modes that cannot go together, and standard input where a file is to be written. With
   // --check, --diff also decides the exit status, so the two go together.
   std::string Conflict() const {
-    const std::vector<std::pair<std::string, std::string>> exclusive = {{"--write", "--save"},
-                                                                        {"--write", "--check"},
-                                                                        {"--write", "--diff"},
-                                                                        {"--save", "--check"},
-                                                                        {"--save", "--diff"}};
-    for (const auto& [first, second] : exclusive) {
-      if (Given(first) && Given(second))
-        return first + " and " + second + " cannot be used together";
+    const std::vector<std::string> modes = {"--write", "--save", "--check", "--diff",
+                                            "--show-settings"};
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+      for (std::size_t k = i + 1; k < modes.size(); ++k) {
+        if (modes[i] == "--check" && modes[k] == "--diff") continue;
+        if (Given(modes[i]) && Given(modes[k]))
+          return modes[i] + " and " + modes[k] + " cannot be used together";
+      }
+    }
+    if (Given("--show-settings") && !raw_.files.empty()) {
+      return "--show-settings takes one FILE";
+    }
+    if (Given("--config") && Given("--no-config")) {
+      return "--config and --no-config cannot be used together";
     }
     for (const std::string writer : {"--write", "--save"}) {
       if (!Given(writer)) continue;
@@ -343,8 +356,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   OptionSet set;
   std::string error = set.Parse(args);
   if (error.empty()) error = set.Conflict();
+  std::optional<CliOptions> options;
+  if (error.empty()) options = set.Options(error);
   if (!error.empty()) return {std::nullopt, error + " (see 'quellin-cli --help')"};
-  return {set.Options(), {}};
+  return {std::move(options), {}};
 }
 
 std::string UsageText() {

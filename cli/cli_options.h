@@ -5,43 +5,32 @@
 #include <string>
 #include <vector>
 
-#include "beautify.h"
-#include "character_set.h"
-#include "line_end.h"
+#include "setting_table.h"
 
 namespace quellin::cli {
 
 // Print: results to standard output. Save: beside each file as "beautified NAME".
 // Write: each changed file in place. Check: list the files that would change. Diff: print
-// how they would change.
-enum class Mode { Print, Save, Write, Check, Diff };
-
-// What the command line says about how a document is laid out. Unset values come from
-// .editorconfig, then from the defaults.
-struct LayoutChoice {
-  std::optional<IndentStyle> indent;
-  std::optional<EncodingChoice> encoding;
-  std::optional<LineEndPolicy> line_ends;
-};
+// how they would change. ShowSettings: print the settings in force for a file.
+enum class Mode { Print, Save, Write, Check, Diff, ShowSettings };
 
 struct CliOptions {
-  LayoutChoice layout;
-  HtmlLayout html = HtmlLayout::Flat;
-  bool doscript = true;
-  std::optional<DocumentKind> language;  // unset: by file name
-  std::optional<bool> stamp;             // unset: a stamp where a new result is made
+  SettingLayer settings;  // what the command line sets, over quellin.toml and .editorconfig
   Mode mode = Mode::Print;
   bool editorconfig = true;
-  std::vector<std::string> extensions;  // lower case, with their dot
+  bool project_config = true;
+  std::string config_file;                             // --config; empty: look for one
+  std::optional<std::vector<std::string>> extensions;  // lower case, with their dot
   std::vector<std::string> excludes;
+  bool default_excludes = true;
   std::string stdin_filename;  // empty: standard input has no name
+  bool quiet = false;
+  bool verbose = false;
+  bool null_separated = false;  // -z: listed names end in NUL, not escaped
+  unsigned jobs = 0;            // 0: one per core
   bool help = false;
   bool version = false;
   std::vector<std::string> files;  // "-" is standard input; none means standard input
-
-  // A run that checks or rewrites files in place must find a formatted file unchanged, so
-  // it adds no stamp unless asked.
-  bool Stamps() const { return stamp.value_or(mode == Mode::Print || mode == Mode::Save); }
 };
 
 struct ParsedOptions {

@@ -13,7 +13,7 @@ inline constexpr int kExitFailure = 2;      // bad usage, or a file not read, be
 
 // The file descriptors of standard input, output and error.
 struct Console {
-  int in = 0;
+  int in = 0;  // -1: closed
   int out = 1;
   int err = 2;
 };

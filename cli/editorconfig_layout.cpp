@@ -1,15 +1,14 @@
 #include "editorconfig_layout.h"
 
-#include <editorconfig/editorconfig.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
+#include <optional>
+#include <vector>
 
 #include "message_text.h"
+#include "path_glob.h"
 
 namespace quellin::cli {
 
@@ -17,128 +16,199 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Properties = std::map<std::string, std::string>;
+// The properties this tool reads; the others are dropped as the file is read, so that a
+// large file costs nothing per document for what it says to other tools.
+constexpr std::string_view kReadProperties[] = {"indent_style", "indent_size", "tab_width",
+                                                "end_of_line", "charset"};
 
-std::optional<int> Number(const Properties& properties, const std::string& name) {
-  const auto it = properties.find(name);
-  if (it == properties.end() || it->second.empty() ||
-      !std::all_of(it->second.begin(), it->second.end(),
-                   [](unsigned char c) { return std::isdigit(c); }) ||
-      it->second.size() > 4) {
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t\r");
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = text.find_last_not_of(" \t\r");
+  return text.substr(start, end - start + 1);
+}
+
+struct Property {
+  std::string value;
+  std::string file;  // the .editorconfig that set it
+};
+using Properties = std::map<std::string, Property, std::less<>>;
+
+std::optional<int> Number(const std::string& text) {
+  if (text.empty() || text.size() > 4 ||
+      !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
     return std::nullopt;
   }
-  return std::stoi(it->second);
+  return std::stoi(text);
 }
 
-std::string Value(const Properties& properties, const std::string& name) {
+const Property* Find(const Properties& properties, std::string_view name) {
   const auto it = properties.find(name);
-  return it == properties.end() ? std::string() : it->second;
+  return it == properties.end() ? nullptr : &it->second;
 }
 
-// Whether a .editorconfig file sets name anywhere: the nearest such file is the one to name
-// in a message about that property.
-bool Mentions(const fs::path& file, const std::string& name) {
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) continue;
-    std::string key = line.substr(start, name.size());
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (key == name) return true;
+void Set(SettingLayer& layer, std::string_view entry, const ConfigValue& value,
+         const Property& property, std::string_view key, std::string written) {
+  SetFromSource(layer, *FindSetting(entry), value, {Quoted(property.file), std::string(key),
+                                                    std::move(written)});
+}
+
+// indent_style and indent_size as this tool's indent style and width. A width it cannot
+// use is kept as 0, for the check of the settings in force to report where it came from.
+void ReadIndent(const Properties& properties, SettingLayer& layer) {
+  const Property* style = Find(properties, "indent_style");
+  const Property* size = Find(properties, "indent_size");
+  const bool tabs = style && style->value == "tab";
+  if (style && (tabs || style->value == "space")) {
+    Set(layer, "indent-style", tabs ? "tab" : "space", *style, "indent_style", style->value);
   }
-  return false;
-}
-
-std::string NearestFileSetting(const fs::path& file, const std::string& name) {
-  for (fs::path folder = file.parent_path();; folder = folder.parent_path()) {
-    const fs::path candidate = folder / ".editorconfig";
-    std::error_code ignored;
-    if (fs::is_regular_file(candidate, ignored) && Mentions(candidate, name)) {
-      return candidate.string();
-    }
-    if (folder == folder.parent_path()) return ".editorconfig";
+  if (tabs && (!size || size->value == "tab")) {
+    Set(layer, "indent-width", std::int64_t{1}, *style, "indent_style", style->value);
+    return;
   }
-}
-
-// The indent the properties set; an error message when they set one this tool cannot use.
-std::optional<IndentStyle> IndentOf(const Properties& properties, const fs::path& file,
-                                    std::string& error) {
-  const std::string style = Value(properties, "indent_style");
-  const std::string size = Value(properties, "indent_size");
-  if (style != "space" && style != "tab" && size.empty()) return std::nullopt;
-  const bool tabs = style == "tab";
-  IndentStyle indent{tabs ? IndentUnit::Tab : IndentUnit::Blank, tabs ? 1 : IndentStyle{}.width};
-  if (size.empty() || size == "tab") return indent;
-  const std::optional<int> columns = Number(properties, "indent_size");
-  const int tab_width = Number(properties, "tab_width").value_or(columns.value_or(1));
-  // A level of TABs is indent_size columns wide, each TAB tab_width columns.
+  if (!size || size->value == "tab") return;
+  const std::optional<int> columns = Number(size->value);
+  const Property* tab_property = Find(properties, "tab_width");
+  const int tab_width =
+      (tab_property ? Number(tab_property->value) : std::nullopt).value_or(columns.value_or(1));
   const bool whole = columns && (!tabs || (tab_width > 0 && *columns % tab_width == 0));
-  if (whole) indent.width = tabs ? *columns / tab_width : *columns;
-  const int most = tabs ? IndentStyle::kMaxTabs : IndentStyle::kMaxBlanks;
-  if (!whole || indent.width < 1 || indent.width > most) {
-    error = Quoted(NearestFileSetting(file, "indent_size")) + ": indent_size " + size +
-            (tabs ? " with tab_width " + std::to_string(tab_width) + " is not 1 or 2 TABs"
-                  : " is outside 1 to 8") +
-            " (for " + Quoted(file.string()) + ")";
-    return std::nullopt;
-  }
-  return indent;
+  const int width = whole ? (tabs ? *columns / tab_width : *columns) : 0;
+  std::string written = size->value;
+  if (tabs) written += " with tab_width " + std::to_string(tab_width);
+  SettingValues& values = layer.values;
+  values.indent_width = width;
+  layer.origins.insert_or_assign("indent-width",
+                                 Origin{Quoted(size->file), "indent_size", std::move(written)});
 }
 
-std::optional<LineEndPolicy> LineEndsOf(const Properties& properties) {
-  const std::string value = Value(properties, "end_of_line");
-  if (value == "crlf") return LineEndPolicy::CrLf;
-  if (value == "lf") return LineEndPolicy::Lf;
-  if (value == "cr") return LineEndPolicy::Keep;  // never written: the file keeps its own
-  return std::nullopt;
+void ReadLineEnds(const Properties& properties, SettingLayer& layer) {
+  const Property* property = Find(properties, "end_of_line");
+  if (!property) return;
+  // cr is never written: the file keeps its own.
+  const std::string& value = property->value;
+  const char* policy = value == "crlf" ? "crlf" : value == "lf" ? "lf" : value == "cr" ? "keep"
+                                                                                       : nullptr;
+  if (policy) Set(layer, "eol", std::string(policy), *property, "end_of_line", value);
 }
 
-std::optional<EncodingChoice> EncodingOf(const Properties& properties) {
-  const std::string value = Value(properties, "charset");
-  if (value == "utf-8" || value == "utf-8-bom") return EncodingChoice::Utf8;
-  if (value == "latin1") return EncodingChoice::Windows1252;
-  return std::nullopt;
+void ReadCharset(const Properties& properties, SettingLayer& layer) {
+  const Property* property = Find(properties, "charset");
+  if (!property) return;
+  const std::string& value = property->value;
+  const char* encoding = value == "utf-8" || value == "utf-8-bom" ? "utf-8"
+                         : value == "latin1"                      ? "windows-1252"
+                                                                  : nullptr;
+  if (encoding) Set(layer, "encoding", std::string(encoding), *property, "charset", value);
 }
 
 }  // namespace
 
-EditorConfigLayout EditorConfigFor(const std::string& path) {
-  EditorConfigLayout result;
-  std::error_code error;
-  const fs::path full = fs::absolute(path, error);
-  if (error) return result;
-  const std::unique_ptr<std::remove_pointer_t<editorconfig_handle>, int (*)(editorconfig_handle)>
-      handle(editorconfig_handle_init(), editorconfig_handle_destroy);
-  const int status = editorconfig_parse(full.c_str(), handle.get());
-  if (status > 0) {
-    const char* file = editorconfig_handle_get_err_file(handle.get());
-    result.error =
-        Quoted(file ? file : ".editorconfig") + ": cannot parse line " + std::to_string(status);
-    return result;
+struct EditorConfigCache::ParsedFile {
+  struct Section {
+    PathGlob glob;
+    std::vector<std::pair<std::string, std::string>> properties;  // only those read
+  };
+  std::string path;
+  std::string folder;  // with its trailing "/"
+  bool root = false;
+  std::vector<Section> sections;
+  std::string error;
+};
+
+struct EditorConfigCache::Chain {
+  std::vector<std::shared_ptr<const ParsedFile>> files;  // the outermost first
+  std::string error;
+};
+
+EditorConfigCache::EditorConfigCache() = default;
+EditorConfigCache::~EditorConfigCache() = default;
+
+std::shared_ptr<const EditorConfigCache::ParsedFile> EditorConfigCache::Parse(
+    const std::string& folder) {
+  auto parsed = std::make_shared<ParsedFile>();
+  parsed->folder = folder.ends_with('/') ? folder : folder + "/";
+  parsed->path = parsed->folder + ".editorconfig";
+  std::ifstream in(parsed->path, std::ios::binary);
+  if (!in) return nullptr;
+  std::string line;
+  bool in_section = false;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string_view text = Trimmed(line);
+    if (text.empty() || text.front() == '#' || text.front() == ';') continue;
+    if (text.front() == '[') {
+      const std::size_t close = text.rfind(']');
+      if (close == std::string_view::npos) {
+        parsed->error = Quoted(parsed->path) + ": cannot parse line " + std::to_string(number);
+        break;
+      }
+      parsed->sections.push_back({PathGlob(text.substr(1, close - 1)), {}});
+      in_section = true;
+      continue;
+    }
+    const std::size_t equals = text.find_first_of("=:");
+    if (equals == std::string_view::npos) {
+      parsed->error = Quoted(parsed->path) + ": cannot parse line " + std::to_string(number);
+      break;
+    }
+    const std::string key = Lowered(Trimmed(text.substr(0, equals)));
+    const std::string value = Lowered(Trimmed(text.substr(equals + 1)));
+    if (!in_section) {
+      parsed->root = parsed->root || (key == "root" && value == "true");
+      continue;
+    }
+    if (std::find(std::begin(kReadProperties), std::end(kReadProperties), key) !=
+        std::end(kReadProperties)) {
+      parsed->sections.back().properties.emplace_back(key, value);
+    }
   }
-  if (status < 0) {
-    result.error = Quoted(full.string()) + ": " + editorconfig_get_error_msg(status);
-    return result;
-  }
-  Properties properties;
-  for (int i = 0; i < editorconfig_handle_get_name_value_count(handle.get()); ++i) {
-    const char* name = nullptr;
-    const char* value = nullptr;
-    editorconfig_handle_get_name_value(handle.get(), i, &name, &value);
-    properties[name] = value;
-  }
-  result.layout.indent = IndentOf(properties, full, result.indent_error);
-  result.layout.line_ends = LineEndsOf(properties);
-  result.layout.encoding = EncodingOf(properties);
-  return result;
+  std::erase_if(parsed->sections, [](const auto& section) { return section.properties.empty(); });
+  return parsed;
 }
 
-LayoutChoice Overlaid(const LayoutChoice& choice, const LayoutChoice& fallback) {
-  return {choice.indent ? choice.indent : fallback.indent,
-          choice.encoding ? choice.encoding : fallback.encoding,
-          choice.line_ends ? choice.line_ends : fallback.line_ends};
+std::shared_ptr<const EditorConfigCache::Chain> EditorConfigCache::ChainOf(
+    const std::string& folder) {
+  if (const auto it = chains_.find(folder); it != chains_.end()) return it->second;
+  std::shared_ptr<const ParsedFile> own = Parse(folder);
+  auto chain = std::make_shared<Chain>();
+  const std::string parent = fs::path(folder).parent_path().string();
+  if ((!own || !own->root) && parent != folder && !parent.empty()) *chain = *ChainOf(parent);
+  if (own) {
+    chain->files.push_back(own);
+    if (chain->error.empty()) chain->error = own->error;
+  }
+  chains_.emplace(folder, chain);
+  return chain;
+}
+
+EditorConfigLayout EditorConfigCache::For(const std::string& path) {
+  EditorConfigLayout result;
+  std::error_code error;
+  const fs::path full = fs::absolute(path, error).lexically_normal();
+  if (error) return result;
+  std::shared_ptr<const Chain> chain;
+  {
+    const std::lock_guard lock(mutex_);
+    chain = ChainOf(full.parent_path().string());
+  }
+  if (!chain->error.empty()) {
+    result.error = chain->error;
+    return result;
+  }
+  const std::string file = full.string();
+  Properties properties;
+  for (const auto& parsed : chain->files) {
+    const std::string_view relative = std::string_view(file).substr(parsed->folder.size());
+    for (const auto& section : parsed->sections) {
+      if (!section.glob.Matches(relative, false)) continue;
+      for (const auto& [key, value] : section.properties) {
+        properties.insert_or_assign(key, Property{value, parsed->path});
+      }
+    }
+  }
+  ReadIndent(properties, result.layer);
+  ReadLineEnds(properties, result.layer);
+  ReadCharset(properties, result.layer);
+  return result;
 }
 
 }  // namespace quellin::cli

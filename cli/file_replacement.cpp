@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <random>
 #include <set>
 
+#include "leftover_watch.h"
 #include "message_text.h"
 
 namespace quellin::cli {
@@ -21,6 +23,44 @@ namespace {
 
 std::string Failure(std::string_view what, std::string_view path, int error_number) {
   return std::string(what) + " " + Quoted(path) + ": " + std::strerror(error_number);
+}
+
+std::string Refusal(std::string_view path, std::string_view reason) {
+  return "cannot write " + Quoted(path) + ": " + std::string(reason);
+}
+
+// Whether the user may replace the file: its write permission, as gofmt and black ask
+// for it. Root may write anything, so for root a file that no one may write counts as
+// read-only, as rm asks before removing one.
+bool MayReplace(const std::string& path, const struct stat& info) {
+  if (::geteuid() == 0) return (info.st_mode & 0222) != 0;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Copies the extended attributes (ACLs among them) of the file at path to fd. Returns the
+// reason when one cannot be kept.
+std::string CopyAttributes(const std::string& path, int fd) {
+  std::string names(256, '\0');
+  ssize_t length;
+  while ((length = ::llistxattr(path.c_str(), names.data(), names.size())) < 0 &&
+         errno == ERANGE) {
+    names.resize(names.size() * 4);
+  }
+  if (length < 0) {
+    return errno == ENOTSUP ? std::string() : std::string("cannot list its extended attributes: ") +
+                                                  std::strerror(errno);
+  }
+  for (std::size_t at = 0; at < static_cast<std::size_t>(length);) {
+    const std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    std::string value(::lgetxattr(path.c_str(), name.c_str(), nullptr, 0) + 1, '\0');
+    const ssize_t size = ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    if (size < 0 || ::fsetxattr(fd, name.c_str(), value.data(), static_cast<std::size_t>(size),
+                                0) != 0) {
+      return "cannot keep its extended attribute " + name + ": " + std::strerror(errno);
+    }
+  }
+  return {};
 }
 
 // The hidden temporary names that exist at this moment, so that a signal handler can
@@ -138,19 +178,44 @@ class FileReplacement::SignalCleanup {
   struct sigaction earlier_[std::size(kCleanedSignals)] = {};
 };
 
-FileReplacement::FileReplacement() : signal_cleanup_(std::make_unique<SignalCleanup>()) {}
+FileReplacement::FileReplacement() : signal_cleanup_(std::make_unique<SignalCleanup>()) {
+  LeftoverWatch::Start();
+}
 
 FileReplacement::~FileReplacement() {
   for (StagedFile& file : staged_) Drop(file);
 }
 
+std::string FileReplacement::CheckReplaceable(const std::string& target, bool follow_links) {
+  struct stat existing {};
+  const int found = follow_links ? ::stat(target.c_str(), &existing)
+                                 : ::lstat(target.c_str(), &existing);
+  if (found != 0) {
+    return errno == ENOENT ? std::string() : Failure("cannot write", target, errno);
+  }
+  if (!follow_links && S_ISLNK(existing.st_mode)) return {};  // the link itself is replaced
+  if (S_ISDIR(existing.st_mode)) return Failure("cannot write", target, EISDIR);
+  if (!S_ISREG(existing.st_mode)) return Refusal(target, "not a regular file");
+  if (!MayReplace(target, existing)) return Failure("cannot write", target, EACCES);
+  if (existing.st_nlink > 1) {
+    return Refusal(target, "it has " + std::to_string(existing.st_nlink) +
+                               " hard links, which a replacement would split");
+  }
+  return {};
+}
+
 std::string FileReplacement::Stage(const std::string& target,
-                                   const std::vector<std::string_view>& pieces) {
+                                   const std::vector<std::string_view>& pieces,
+                                   bool follow_links) {
+  if (std::string refused = CheckReplaceable(target, follow_links); !refused.empty()) {
+    return refused;
+  }
   int error = 0;
-  const std::optional<std::string> resolved = Resolved(target, error);
+  const std::optional<std::string> resolved =
+      follow_links ? Resolved(target, error) : std::optional<std::string>(target);
   if (!resolved) return Failure("cannot write", target, error);
   struct stat existing {};
-  const bool replaces = ::stat(resolved->c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const bool replaces = ::lstat(resolved->c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
 
   StagedFile file{target, *resolved, {}, -1, 0, -1};
   const std::string folder = FolderOf(*resolved);
@@ -170,11 +235,12 @@ std::string FileReplacement::Stage(const std::string& target,
   if (error == 0 && replaces) (void)!::fchown(file.fd, existing.st_uid, existing.st_gid);
   const mode_t mode = replaces ? existing.st_mode & 07777 : NewFileMode();
   if (error == 0 && ::fchmod(file.fd, mode) != 0) error = errno;
+  std::string attributes_lost = error == 0 && replaces ? CopyAttributes(*resolved, file.fd) : "";
   struct stat written {};
   if (error == 0 && ::fstat(file.fd, &written) != 0) error = errno;
-  if (error != 0) {
+  if (error != 0 || !attributes_lost.empty()) {
     Drop(file);
-    return Failure("cannot write", target, error);
+    return error != 0 ? Failure("cannot write", target, error) : Refusal(target, attributes_lost);
   }
   file.device = written.st_dev;
   staged_.push_back(std::move(file));
@@ -219,6 +285,7 @@ std::string FileReplacement::PutInPlace(StagedFile& file) {
     return Failure("cannot write", file.target, errno);  // Drop removes the hidden name
   }
   TemporaryNames::Free(file.slot);
+  LeftoverWatch::Withdraw(file.temporary);
   file.slot = -1;
   file.temporary.clear();
   return {};
@@ -229,6 +296,7 @@ int FileReplacement::CreateHidden(const std::string& folder, StagedFile& file,
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = HiddenName(folder);
     file.slot = TemporaryNames::Hold(name);
+    LeftoverWatch::Announce(name);
     const int result = create(name);
     if (result >= 0) {
       file.temporary = std::move(name);
@@ -236,6 +304,7 @@ int FileReplacement::CreateHidden(const std::string& folder, StagedFile& file,
     }
     const int error = errno;
     TemporaryNames::Free(file.slot);
+    LeftoverWatch::Withdraw(name);
     file.slot = -1;
     errno = error;
     if (error != EEXIST) return -1;
@@ -244,7 +313,10 @@ int FileReplacement::CreateHidden(const std::string& folder, StagedFile& file,
 }
 
 void FileReplacement::Drop(StagedFile& file) {
-  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  if (!file.temporary.empty()) {
+    ::unlink(file.temporary.c_str());
+    LeftoverWatch::Withdraw(file.temporary);
+  }
   TemporaryNames::Free(file.slot);
   file.slot = -1;
   file.temporary.clear();

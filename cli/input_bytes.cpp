@@ -9,17 +9,16 @@
 #include <cstring>
 #include <utility>
 
+#include "utf16.h"
+
 namespace quellin::cli {
 
 namespace {
 
 constexpr std::size_t kFirstStreamRegion = std::size_t{8} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // A larger pipe takes fewer reads; the system may refuse, which costs only speed.
 constexpr int kPipeSize = 1 << 20;
-
-std::size_t PageSize() {
-  return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
 
 ReadInput Failure(int error_number) {
   ReadInput result;
@@ -32,23 +31,11 @@ ReadInput Failure(int error_number) {
 // Fills InputBytes; the one place that knows how its memory was obtained.
 class InputReader {
  public:
-  // Maps [offset, size) of a regular file. Returns false, errno set, when it cannot.
-  static bool Map(int fd, std::size_t offset, std::size_t size, InputBytes& bytes) {
-    const std::size_t aligned = offset & ~(PageSize() - 1);
-    void* region = ::mmap(nullptr, size - aligned, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd,
-                          static_cast<off_t>(aligned));
-    if (region == MAP_FAILED) return false;
-    bytes.region_ = region;
-    bytes.region_size_ = size - aligned;
-    bytes.start_ = static_cast<const char*>(region) + (offset - aligned);
-    bytes.size_ = size - offset;
-    return true;
-  }
-
-  // Reads until the end of the stream or its first NUL. Returns 0 or the failing errno.
-  static int Stream(int fd, InputBytes& bytes) {
-    ::fcntl(fd, F_SETPIPE_SZ, kPipeSize);
-    std::size_t capacity = kFirstStreamRegion;
+  // Reads until the end of the stream; a text without a UTF-16 mark only up to its first
+  // NUL, which makes it no text anyway. size_hint is what a regular file's size promises.
+  // Returns 0 or the failing errno.
+  static int Read(int fd, std::size_t size_hint, InputBytes& bytes) {
+    std::size_t capacity = size_hint > 0 ? size_hint + 1 : kFirstStreamRegion;
     void* region = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (region == MAP_FAILED) return errno;
@@ -67,7 +54,9 @@ class InputReader {
         bytes.region_size_ = capacity;
       }
       // Fresh memory is slow to touch page by page; huge pages make it cheap.
-      ::madvise(static_cast<char*>(region) + filled, capacity - filled, MADV_HUGEPAGE);
+      if (capacity - filled >= kHugePage) {
+        ::madvise(static_cast<char*>(region) + filled, capacity - filled, MADV_HUGEPAGE);
+      }
       char* to = static_cast<char*>(region) + filled;
       const ssize_t got = ::read(fd, to, capacity - filled);
       if (got < 0) {
@@ -77,7 +66,10 @@ class InputReader {
       if (got == 0) break;
       filled += static_cast<std::size_t>(got);
       bytes.size_ = filled;
-      if (std::memchr(to, '\0', static_cast<std::size_t>(got)) != nullptr) break;
+      if (!Utf16OrderOfMark(bytes.View()) &&
+          std::memchr(to, '\0', static_cast<std::size_t>(got)) != nullptr) {
+        break;
+      }
     }
     return 0;
   }
@@ -113,19 +105,26 @@ void InputBytes::Release() {
 }
 
 ReadInput ReadAll(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return Failure(errno);
-  if (S_ISDIR(info.st_mode)) return Failure(EISDIR);
+  struct stat before {};
+  if (::fstat(fd, &before) != 0) return Failure(errno);
+  if (S_ISDIR(before.st_mode)) return Failure(EISDIR);
   ReadInput result;
-  if (S_ISREG(info.st_mode) && info.st_size > 0) {
-    const off_t at = ::lseek(fd, 0, SEEK_CUR);
-    const auto offset = static_cast<std::size_t>(at > 0 ? at : 0);
-    const auto size = static_cast<std::size_t>(info.st_size);
-    if (offset >= size) return result;
-    if (InputReader::Map(fd, offset, size, result.bytes)) return result;
-    // Not every file can be mapped (a write-only descriptor, some file systems): read it.
+  const bool regular = S_ISREG(before.st_mode);
+  if (!regular) ::fcntl(fd, F_SETPIPE_SZ, kPipeSize);
+  const auto size_hint = static_cast<std::size_t>(regular ? before.st_size : 0);
+  if (const int error = InputReader::Read(fd, size_hint, result.bytes); error != 0) {
+    return Failure(error);
   }
-  if (const int error = InputReader::Stream(fd, result.bytes); error != 0) return Failure(error);
+  // A file that another program changes meanwhile may have been read half old, half new.
+  struct stat after {};
+  const bool changed = regular && ::fstat(fd, &after) == 0 &&
+                       (after.st_size != before.st_size ||
+                        after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                        after.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
+  if (changed) {
+    result.bytes.Release();
+    result.error = "it changed while it was read";
+  }
   return result;
 }
 

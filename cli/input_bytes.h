@@ -1,5 +1,6 @@
-// The bytes of one input, touched as few times as possible: a regular file is mapped, not
-// copied; a pipe or device is read into memory that grows in huge pages.
+// The bytes of one input, read into memory that grows in huge pages. A file is read, not
+// mapped, so that one that shrinks meanwhile cannot end the process (a mapping would raise
+// SIGBUS for the pages it lost).
 #pragma once
 
 #include <cstddef>
@@ -33,8 +34,9 @@ struct ReadInput {
   std::string error;  // the system's reason when the input could not be read; empty on success
 };
 
-// Reads from fd's current offset to its end. A stream is read only up to its first NUL
-// byte, which makes it no text anyway; a file is mapped whole.
+// Reads from fd's current offset to its end; a text without a UTF-16 byte-order mark only
+// up to its first NUL byte, which makes it no text anyway. A regular file that changes while
+// it is read is an error.
 ReadInput ReadAll(int fd);
 
 }  // namespace quellin::cli

@@ -1,44 +1,49 @@
 #include "rewritten_document.h"
 
-#include "stamp_comment.h"
+#include "stamp_line.h"
 
 namespace quellin::cli {
 
 namespace {
 
-struct StampedText {
-  std::string_view stamp_line;  // without its line break; empty when the text has none
-  std::string_view rest;
-};
-
-StampedText SplitLeadingStamp(std::string_view text) {
-  const std::size_t end = text.find_first_of("\r\n");
-  const std::string_view first_line = text.substr(0, end);
-  if (!IsStampLine(first_line)) return {{}, text};
-  if (end == std::string_view::npos) return {first_line, {}};
-  std::size_t rest = end;
-  if (text[rest] == '\r') ++rest;
-  if (rest < text.size() && text[rest] == '\n') ++rest;
-  return {first_line, text.substr(rest)};
-}
+// Thrown from the result sink to end a run once its answer is known.
+struct Differs {};
 
 }  // namespace
 
 RewrittenDocument RewriteDocument(std::string_view bytes, const BeautifySettings& settings,
-                                  const DocumentFormat& format) {
+                                  const DocumentFormat& format, bool keep_bytes) {
   const SourceDocument source = ReadSource(bytes, format);
   const StampedText stamped = SplitLeadingStamp(source.text);
-  std::string body;
-  AppendWithLineEnd(body, Beautify(stamped.rest, SettingsFor(source, settings)), source.line_end);
   RewrittenDocument result;
-  result.changed = body != stamped.rest;
-  if (!result.changed) return result;
-  result.bytes = ResultHead(source, format);
-  if (!format.stamp && !stamped.stamp_line.empty()) {
-    result.bytes += stamped.stamp_line;
-    result.bytes += LineBreakOf(source.line_end);
+  if (keep_bytes) {
+    result.bytes = ResultHead(source, format, settings.kind);
+    if (!format.stamp && !stamped.stamp_line.empty()) {
+      result.bytes += FileBytesOf(
+          source, std::string(stamped.stamp_line) + std::string(LineBreakOf(source.line_end)));
+    }
   }
-  result.bytes += body;
+  std::string_view unmatched = stamped.rest;
+  bool same = true;
+  try {
+    FormatText(source, stamped.rest, settings, {}, [&](std::string_view piece) {
+      if (same && unmatched.starts_with(piece)) {
+        unmatched.remove_prefix(piece.size());
+      } else {
+        same = false;
+        if (!keep_bytes) throw Differs{};
+      }
+      if (!keep_bytes) return;
+      if (source.utf16) {
+        result.bytes += FileBytesOf(source, piece);
+      } else {
+        result.bytes += piece;
+      }
+    });
+  } catch (const Differs&) {
+  }
+  result.changed = !same || !unmatched.empty();
+  if (!result.changed) result.bytes.clear();
   return result;
 }
 

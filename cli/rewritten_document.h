@@ -11,12 +11,14 @@ namespace quellin::cli {
 
 struct RewrittenDocument {
   bool changed = false;  // whether the text after any leading stamp line changed
-  std::string bytes;     // the new content; empty when nothing changed
+  std::string bytes;     // the new content, when asked for and changed
 };
 
 // With a stamp source a changed document gets a fresh stamp in place of any earlier one;
-// without one it keeps the stamp line it has. Throws NotTextError.
+// without one it keeps the stamp line it has. The result is compared with the input as the
+// engine hands it on, so that a check holds no copy of it: keep_bytes asks for the new
+// content, which then is the only one held beside the input. Throws NotTextError.
 RewrittenDocument RewriteDocument(std::string_view bytes, const BeautifySettings& settings,
-                                  const DocumentFormat& format);
+                                  const DocumentFormat& format, bool keep_bytes);
 
 }  // namespace quellin::cli

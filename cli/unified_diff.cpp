@@ -85,12 +85,45 @@ void AppendHunk(std::string& out, const std::vector<Step>& steps, std::size_t be
   }
 }
 
+// "a/NAME" as GNU diff writes a header's name: in C quotes when it holds a control
+// character, a quote or a backslash, which patch and git apply both read back.
+std::string HeaderName(std::string_view side, std::string_view name) {
+  const std::string plain = std::string(side) + std::string(name);
+  const bool needs_quotes = std::any_of(plain.begin(), plain.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || c == '"' || c == '\\';
+  });
+  if (!needs_quotes) return plain;
+  std::string quoted = "\"";
+  for (const char c : plain) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (c == '\t') {
+      quoted += "\\t";
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      quoted += '\\';
+      quoted += static_cast<char>('0' + (byte >> 6));
+      quoted += static_cast<char>('0' + ((byte >> 3) & 7));
+      quoted += static_cast<char>('0' + (byte & 7));
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
 }  // namespace
 
 std::string UnifiedDiff(std::string_view name, std::string_view before, std::string_view after) {
   if (before == after) return {};
   const std::vector<Step> steps = EditScript(SplitLines(before), SplitLines(after));
-  std::string out = "--- a/" + std::string(name) + "\n+++ b/" + std::string(name) + "\n";
+  // A TAB ends each name, so that patch reads a name holding blanks whole.
+  std::string out =
+      "--- " + HeaderName("a/", name) + "\t\n+++ " + HeaderName("b/", name) + "\t\n";
   const auto context = static_cast<std::size_t>(kContext);
   long long before_line = 1;  // the numbers of the lines at steps[at]
   long long after_line = 1;

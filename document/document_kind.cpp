@@ -33,4 +33,9 @@ DocumentKind DocumentKindOfName(std::string_view file_name) {
   return page ? DocumentKind::Asp : DocumentKind::Auto;
 }
 
+bool IsReadAsVBScript(DocumentKind kind, std::string_view text) {
+  return kind == DocumentKind::VBScript ||
+         (kind == DocumentKind::Auto && text.find("<%") == std::string_view::npos);
+}
+
 }  // namespace quellin

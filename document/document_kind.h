@@ -11,4 +11,8 @@ namespace quellin {
 // other name, and no name at all, leaves it to the document's content.
 DocumentKind DocumentKindOfName(std::string_view file_name);
 
+// Whether the engine reads text of this kind as VBScript throughout: so it is asked, or it
+// is left to the content and the text holds no "<%".
+bool IsReadAsVBScript(DocumentKind kind, std::string_view text);
+
 }  // namespace quellin

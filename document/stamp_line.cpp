@@ -124,4 +124,37 @@ std::string StampLineNow(Encoding encoding) {
   return StampLineAt(local_time, encoding);
 }
 
+namespace {
+
+constexpr std::string_view kCommentOpen = "<!--";
+
+}  // namespace
+
+std::string ScriptStampOf(std::string_view html_stamp) {
+  if (!html_stamp.starts_with(kCommentOpen) || !html_stamp.ends_with(kStampEnd)) {
+    return std::string(html_stamp);
+  }
+  html_stamp.remove_prefix(kCommentOpen.size());
+  html_stamp.remove_suffix(kStampEnd.size());
+  return std::string(html_stamp);
+}
+
+bool IsAnyStampLine(std::string_view line) {
+  if (IsStampLine(line)) return true;
+  const std::string_view script_start = kStampStart.substr(kCommentOpen.size());
+  return line.starts_with(script_start) &&
+         IsStampLine(std::string(kCommentOpen) + std::string(line) + std::string(kStampEnd));
+}
+
+StampedText SplitLeadingStamp(std::string_view text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  const std::string_view first_line = text.substr(0, end);
+  if (!IsAnyStampLine(first_line)) return {{}, text};
+  if (end == std::string_view::npos) return {first_line, {}};
+  std::size_t rest = end;
+  if (text[rest] == '\r') ++rest;
+  if (rest < text.size() && text[rest] == '\n') ++rest;
+  return {first_line, text.substr(rest)};
+}
+
 }  // namespace quellin

@@ -39,4 +39,18 @@ std::string StampLineAt(const std::tm& local_time, Encoding encoding);
 // The same for the current local date and time.
 std::string StampLineNow(Encoding encoding);
 
+// The stamp as a VBScript comment: the HTML comment's text without its "<!--" and "-->",
+// so that a script still runs with it ("'Code beautified ...").
+std::string ScriptStampOf(std::string_view html_stamp);
+
+// Whether a line is a stamp this program wrote, as an HTML or as a VBScript comment.
+bool IsAnyStampLine(std::string_view line);
+
+// A text split into a stamp line at its top, if it has one, and the rest after its break.
+struct StampedText {
+  std::string_view stamp_line;  // without its line break; empty when the text has none
+  std::string_view rest;
+};
+StampedText SplitLeadingStamp(std::string_view text);
+
 }  // namespace quellin

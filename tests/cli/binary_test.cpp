@@ -45,9 +45,9 @@ TEST_F(BinaryTest, FiltersStandardInputToStandardOutputByteForByte) {
 }
 
 TEST_F(BinaryTest, StampsByDefault) {
-  ASSERT_EQ(Run("", "x\n"), kExitSuccess) << Err();
+  ASSERT_EQ(Run("", "<%\r\nx\r\n%>\r\n"), kExitSuccess) << Err();
   EXPECT_TRUE(Out().starts_with("<!--'Code beautified ")) << Out();
-  EXPECT_TRUE(Out().ends_with("-->\r\nx\r\n")) << Out();
+  EXPECT_TRUE(Out().ends_with("-->\r\n\r\n<%\r\nx\r\n%>\r\n")) << Out();
 }
 
 TEST_F(BinaryTest, ExitStatuses) {
@@ -103,12 +103,12 @@ TEST(StandardInputKindsTest, GiveTheSameResultAsAFileArgument) {
 
 TEST(StandardInputKindsTest, ARedirectedFileIsReadFromItsCurrentOffset) {
   TempFolder folder;
-  const std::string skipped(5000, 'z');  // more than a page, so the mapping starts later
+  const std::string skipped(5000, 'z');  // more than a page
   WriteBytes(folder / "page.asp", skipped + "\n  x\n");
   const auto result =
       testing::RunProgram(folder, "--no-stamp", "exec < page.asp; head -c 5001 > /dev/null");
   EXPECT_EQ(result.status, kExitSuccess) << result.err;
-  EXPECT_EQ(result.out, "x\r\n");
+  EXPECT_EQ(result.out, "x\n");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(CheckTest, ListsTheFilesThatWouldChangeAndWritesNothing) {
   WriteBytes(folder_ / "messy.asp", kMessy);
   WriteBytes(folder_ / "fine.asp", Formatted(false));
   // A stamp that is not the first line is text like any other.
-  WriteBytes(folder_ / "late stamp.asp", Formatted(false) + "<!--'Code beautified x-->\n");
+  WriteBytes(folder_ / "late stamp.asp", Formatted(false) + "  <!--'Code beautified x-->\n");
   const auto result =
       RunCli({"--check", folder_ / "messy.asp", folder_ / "fine.asp", folder_ / "late stamp.asp"});
   EXPECT_EQ(result.status, kExitWouldChange);

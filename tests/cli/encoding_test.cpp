@@ -39,7 +39,7 @@ TEST_P(BoundaryMarkTest, FollowsTheChosenEncoding) {
   const auto result =
       RunCli({"--no-stamp", "--encoding", GetParam().encoding}, GetParam().input_line + "\n");
   ASSERT_EQ(result.status, kExitSuccess) << result.err;
-  EXPECT_EQ(result.out, GetParam().output_line + "\r\n");
+  EXPECT_EQ(result.out, GetParam().output_line + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, BoundaryMarkTest,
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, BoundaryMarkTest,
                              BoundaryCase{"utf-8", "a\xB3\xB3z", "a\xB3\xB3z"}));
 
 TEST(ByteOrderMarkTest, StaysFirstBeforeTheStamp) {
-  const auto result = RunCli({}, "\xEF\xBB\xBF<p>x</p>\n");
+  const auto result = RunCli({"--eol", "crlf", "--language", "asp"}, "\xEF\xBB\xBF<p>x</p>\n");
   ASSERT_EQ(result.status, kExitSuccess) << result.err;
   ASSERT_TRUE(result.out.starts_with(std::string(kUtf8Bom) + std::string(kStampStart)))
       << result.out;
@@ -64,8 +64,8 @@ TEST(ByteOrderMarkTest, StaysFirstBeforeTheStamp) {
 }
 
 TEST(ByteOrderMarkTest, StaysFirstWithoutStampAndIsNotAddedWhenAbsent) {
-  EXPECT_EQ(RunCli({"--no-stamp"}, "\xEF\xBB\xBF  x\n").out, "\xEF\xBB\xBFx\r\n");
-  EXPECT_EQ(RunCli({"--no-stamp"}, "  \xC3\xA4\n").out, "\xC3\xA4\r\n");
+  EXPECT_EQ(RunCli({"--no-stamp"}, "\xEF\xBB\xBF  x\n").out, "\xEF\xBB\xBFx\n");
+  EXPECT_EQ(RunCli({"--no-stamp"}, "  \xC3\xA4\n").out, "\xC3\xA4\n");
 }
 
 TEST(NulInputTest, IsRefusedNamingTheByteOffset) {
@@ -91,7 +91,7 @@ TEST(NulInputTest, OtherFilesAreStillProcessed) {
   testing::TempFolder folder;
   testing::WriteBytes(folder / "bad.asp", std::string("x\0", 2));
   testing::WriteBytes(folder / "good.asp", "y\n");
-  const auto result = RunCli({"--no-stamp", folder / "bad.asp", folder / "good.asp"});
+  const auto result = RunCli({"--no-stamp", "--eol", "crlf", folder / "bad.asp", folder / "good.asp"});
   EXPECT_EQ(result.status, kExitFailure);
   EXPECT_EQ(result.out, "y\r\n");
   EXPECT_EQ(result.err, "quellin-cli: '" + (folder / "bad.asp") +
@@ -100,8 +100,8 @@ TEST(NulInputTest, OtherFilesAreStillProcessed) {
 
 TEST(StandardStreamsTest, ReadsStandardInputWithoutFileOrWithDash) {
   const std::string input = "<%\r\nIf a Then\rb\nEnd If\n%>";
-  const auto implicit = RunCli({"--no-stamp"}, input);
-  const auto dash = RunCli({"--no-stamp", "-"}, input);
+  const auto implicit = RunCli({"--no-stamp", "--eol", "crlf"}, input);
+  const auto dash = RunCli({"--no-stamp", "--eol", "crlf", "-"}, input);
   ASSERT_EQ(implicit.status, kExitSuccess) << implicit.err;
   EXPECT_EQ(implicit.out, dash.out);
   EXPECT_EQ(implicit.err, "");
@@ -119,11 +119,11 @@ TEST(StandardStreamsTest, SeveralFilesComeOutOneAfterAnother) {
   testing::WriteBytes(folder / "b.asp", "b");
   const auto result = RunCli({"--no-stamp", folder / "a.asp", folder / "b.asp"});
   EXPECT_EQ(result.status, kExitSuccess) << result.err;
-  EXPECT_EQ(result.out, "a\r\nb\r\n");
+  EXPECT_EQ(result.out, "a\nb\r\n");
 }
 
 TEST(StampTest, EveryResultStartsWithAStampLine) {
-  const auto result = RunCli({}, "x\n");
+  const auto result = RunCli({"--language", "asp"}, "x\r\n");
   ASSERT_EQ(result.status, kExitSuccess) << result.err;
   const std::vector<std::string> lines = CrLfLines(result.out);
   ASSERT_EQ(lines.size(), 2u) << result.out;
@@ -135,7 +135,7 @@ TEST(StampTest, EveryResultStartsWithAStampLine) {
 }
 
 TEST(StampTest, EmptyInputGivesTheStampLineAlone) {
-  const auto result = RunCli({}, "");
+  const auto result = RunCli({"--language", "asp"}, "");
   ASSERT_EQ(result.status, kExitSuccess) << result.err;
   EXPECT_TRUE(result.out.starts_with(kStampStart));
   EXPECT_EQ(result.out.find("\r\n"), result.out.size() - 2);

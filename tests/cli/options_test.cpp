@@ -10,6 +10,12 @@ namespace {
 using testing::CrLfLines;
 using testing::RunCli;
 
+// The options with CR LF line ends asked for, so that the lines split as CR LF lines.
+std::vector<std::string> WithCrLf(std::vector<std::string> args) {
+  args.insert(args.begin(), {"--eol", "crlf"});
+  return args;
+}
+
 constexpr char kScript[] = "<%\nIf a Then\nb = 1\nEnd If\n%>\n";
 
 // The prefix the run gave the line "b = 1".
@@ -31,7 +37,7 @@ class IndentOptionTest : public ::testing::TestWithParam<IndentCase> {};
 TEST_P(IndentOptionTest, SetsTheUnitAndWidthOfALevel) {
   std::vector<std::string> args = {"--no-stamp"};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-  const auto result = RunCli(args, kScript);
+  const auto result = RunCli(WithCrLf(args), kScript);
   ASSERT_EQ(result.status, kExitSuccess) << result.err;
   EXPECT_EQ(IndentOfInnerLine(result.out), GetParam().indent);
 }
@@ -56,8 +62,8 @@ std::string LineWithTr(const std::string& output) {
 TEST(HtmlOptionTest, IndentsHtmlContainersOnlyWhenAsked) {
   // With a script block in it the page's other lines are HTML.
   const std::string page = "<% x = 1 %>\n<table>\n<tr>\n</tr>\n</table>\n";
-  const auto plain = RunCli({"--no-stamp"}, page);
-  const auto html = RunCli({"--no-stamp", "--html", "--spaces", "3"}, page);
+  const auto plain = RunCli({"--no-stamp", "--eol", "crlf"}, page);
+  const auto html = RunCli({"--no-stamp", "--eol", "crlf", "--html", "--spaces", "3"}, page);
   ASSERT_EQ(plain.status, kExitSuccess);
   ASSERT_EQ(html.status, kExitSuccess);
   EXPECT_EQ(LineWithTr(plain.out), "<tr>");
@@ -75,7 +81,7 @@ TEST_P(HtmlLayoutOptionTest, LaysOutTheHtmlLines) {
   const std::string page = "<% x = 1 %>\n<div>\n<table>\n     <tr>\n</tr>\n</table>\n</div>\n";
   std::vector<std::string> args = {"--no-stamp"};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-  const auto result = RunCli(args, page);
+  const auto result = RunCli(WithCrLf(args), page);
   ASSERT_EQ(result.status, kExitSuccess) << result.err;
   EXPECT_EQ(LineWithTr(result.out), GetParam().tr_line);
 }

@@ -45,7 +45,7 @@ TEST_P(FolderWalkTest, TakesTheRightFilesInSortedOrder) {
             {"b.asp", "a.ASP", "c.vbs", "d.inc", "e.asa", "page.htm", "notes.txt", ".hidden.asp",
              ".git/x.asp", "sub/z.asp", "sub/deep/y.vbs", "vendor/lib.asp", "outside/o.asp"});
   fs::create_directory_symlink("outside", folder.path() / "linked");
-  const auto result = RunProgram(folder, "--check " + GetParam().arguments);
+  const auto result = RunProgram(folder, "--check -q " + GetParam().arguments);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, GetParam().listed);
   EXPECT_EQ(result.status, GetParam().listed.empty() ? kExitSuccess : kExitWouldChange);
@@ -55,9 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, FolderWalkTest,
     ::testing::Values(WalkCase{".",
                                "a.ASP\nb.asp\nc.vbs\nd.inc\ne.asa\noutside/o.asp\nsub/deep/y.vbs\n"
-                               "sub/z.asp\nvendor/lib.asp\n"},
+                               "sub/z.asp\n"},
+                      WalkCase{"--no-default-excludes sub vendor", "sub/deep/y.vbs\nsub/z.asp\n"
+                               "vendor/lib.asp\n"},
                       WalkCase{"sub/", "sub/deep/y.vbs\nsub/z.asp\n"},
-                      WalkCase{"--ext htm,.TXT sub .", "notes.txt\npage.htm\n"},
+                      WalkCase{"--ext htm,.TXT .", "notes.txt\npage.htm\n"},
                       WalkCase{"--exclude vendor --exclude '*.vbs' --exclude 'out*' .",
                                "a.ASP\nb.asp\nd.inc\ne.asa\nsub/z.asp\n"},
                       // Named files are taken whatever their names and the excludes, and a link to
@@ -96,7 +98,7 @@ TEST(LineEndCheckTest, KeepPassesOnAnLfCheckoutOfAFormattedTree) {
   TempFolder folder;
   WriteBytes(folder / "page.asp", RunCli({"--no-stamp", "--eol", "lf"}, kMessy).out);
   EXPECT_EQ(RunProgram(folder, "--check --eol keep .").status, kExitSuccess);
-  EXPECT_EQ(RunProgram(folder, "--check .").status, kExitWouldChange);
+  EXPECT_EQ(RunProgram(folder, "--check --eol crlf .").status, kExitWouldChange);
 }
 
 // .editorconfig sets the defaults; the command line overrides them.
@@ -121,18 +123,18 @@ TEST_P(EditorConfigTest, SetsDefaultsTheCommandLineOverrides) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, EditorConfigTest,
     ::testing::Values(
-        EditorConfigCase{"[*.asp]\nindent_style = space\nindent_size = 4\n", "", "    b = 1\r\n"},
-        EditorConfigCase{"[*]\nindent_size = 7\n", "", "       b = 1\r\n"},
-        EditorConfigCase{"[*.asp]\nindent_style = tab\n", "", "\tb = 1\r\n"},
+        EditorConfigCase{"[*.asp]\nindent_style = space\nindent_size = 4\n", "", "    b = 1\n"},
+        EditorConfigCase{"[*]\nindent_size = 7\n", "", "       b = 1\n"},
+        EditorConfigCase{"[*.asp]\nindent_style = tab\n", "", "\tb = 1\n"},
         EditorConfigCase{"[*]\nindent_style = tab\nindent_size = 8\ntab_width = 4\n", "",
-                         "\t\tb = 1\r\n"},
+                         "\t\tb = 1\n"},
         EditorConfigCase{"[*]\nend_of_line = lf\n", "", "  b = 1\n"},
-        EditorConfigCase{"[*.vbs]\nindent_size = 4\n", "", "  b = 1\r\n"},
+        EditorConfigCase{"[*.vbs]\nindent_size = 4\n", "", "  b = 1\n"},
         EditorConfigCase{"[*]\nindent_size = 4\nend_of_line = lf\n", "--spaces 1 --eol crlf",
                          " b = 1\r\n"},
-        EditorConfigCase{"[*]\nindent_size = 4\n", "--no-editorconfig", "  b = 1\r\n"},
+        EditorConfigCase{"[*]\nindent_size = 4\n", "--no-editorconfig", "  b = 1\n"},
         // An indent the tool cannot use does not matter when the command line sets one.
-        EditorConfigCase{"[*]\nindent_size = 12\n", "--tabs 1", "\tb = 1\r\n"}));
+        EditorConfigCase{"[*]\nindent_size = 12\n", "--tabs 1", "\tb = 1\n"}));
 
 TEST(EditorConfigCharsetTest, Latin1MeansWindows1252) {
   TempFolder folder;
@@ -140,8 +142,8 @@ TEST(EditorConfigCharsetTest, Latin1MeansWindows1252) {
   WriteBytes(folder / ".editorconfig", "root = true\n[*]\ncharset = latin1\n");
   WriteBytes(folder / "page.asp", "a\xC2\xB3\xC2\xB3z\n");
   const auto result = RunProgram(folder, "--no-stamp page.asp");
-  EXPECT_EQ(result.out, "a\xC2\xB3\xC2\xB3z\r\n");
-  EXPECT_EQ(RunProgram(folder, "--no-stamp --encoding auto page.asp").out, "a\xC2\xB3z\r\n");
+  EXPECT_EQ(result.out, "a\xC2\xB3\xC2\xB3z\n");
+  EXPECT_EQ(RunProgram(folder, "--no-stamp --encoding auto page.asp").out, "a\xC2\xB3z\n");
 }
 
 TEST(EditorConfigErrorTest, AnUnusableIndentNamesTheFileAndTheOthersAreDone) {
@@ -162,9 +164,9 @@ TEST(StdinFilenameTest, NamesStandardInputForMessagesEditorConfigAndLanguage) {
   WriteBytes(folder / ".editorconfig", "root = true\n[web/*.asp]\nindent_size = 3\n");
   WriteBytes(folder / "input", kMessy);
   const auto named = RunProgram(folder, "--no-stamp --stdin-filename web/x.asp < input");
-  EXPECT_NE(named.out.find("\r\n   b = 1\r\n"), std::string::npos) << named.out;
+  EXPECT_NE(named.out.find("\n   b = 1\n"), std::string::npos) << named.out;
   const auto unnamed = RunProgram(folder, "--no-stamp < input");
-  EXPECT_NE(unnamed.out.find("\r\n  b = 1\r\n"), std::string::npos) << unnamed.out;
+  EXPECT_NE(unnamed.out.find("\n  b = 1\n"), std::string::npos) << unnamed.out;
   const auto check = RunProgram(folder, "--check --stdin-filename web/x.asp < input");
   EXPECT_EQ(check.out, "web/x.asp\n");
 }

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr char kPage[] = "<%\nIf a Then\nb\nEnd If\n%>\n";
 
 std::string Printed(const std::string& input) {
-  return RunCli({"--no-stamp"}, input).out;
+  return RunCli({"--no-stamp", "--eol", "crlf"}, input).out;
 }
 
 class SaveTest : public ::testing::Test {
@@ -102,15 +102,17 @@ TEST_F(SaveTest, UnreadableInputsAreReportedAndSkipped) {
   fs::create_directory(folder_ / "dir.asp");
   // Opens, but every read fails.
   const std::string unreadable = "/proc/self/mem";
-  std::vector<std::string> args = {"--save", folder_ / "missing.asp", folder_ / "dir.asp",
+  std::vector<std::string> args = {"--save", "-q", folder_ / "missing.asp", folder_ / "dir.asp",
                                    unreadable, folder_ / "ok.asp"};
   std::string expected_err = "quellin-cli: cannot open '" + (folder_ / "missing.asp") +
-                             "': No such file or directory\n" + "quellin-cli: cannot read '" +
+                             "': No such file or directory\n" + "quellin-cli: '" +
+                             (folder_ / "dir.asp") + "': no file to beautify in this folder\n" +
+                             "quellin-cli: cannot read '" +
                              unreadable + "': Input/output error\n";
   if (testing::PermissionsApply()) {
     WriteBytes(folder_ / "locked.asp", kPage);
     fs::permissions(folder_ / "locked.asp", fs::perms::none);
-    args.insert(args.begin() + 1, folder_ / "locked.asp");
+    args.insert(args.begin() + 2, folder_ / "locked.asp");
     expected_err = "quellin-cli: cannot open '" + (folder_ / "locked.asp") +
                    "': Permission denied\n" + expected_err;
   }

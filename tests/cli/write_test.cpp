@@ -75,8 +75,8 @@ TEST_F(WriteTest, KeepsTheEncodingAndTheByteOrderMark) {
   WriteBytes(folder_ / "bom.asp", bom);
   ASSERT_EQ(RunProgram(folder_, "--write cp.asp bom.asp").status, kExitSuccess);
   EXPECT_EQ(ReadBytes(folder_ / "cp.asp"), Formatted(windows1252));
-  EXPECT_NE(ReadBytes(folder_ / "cp.asp").find("  s = \"\x80\x93\xE4\"\r\n"), std::string::npos);
-  EXPECT_TRUE(ReadBytes(folder_ / "bom.asp").starts_with("\xEF\xBB\xBF\r\n<%"))
+  EXPECT_NE(ReadBytes(folder_ / "cp.asp").find("  s = \"\x80\x93\xE4\"\n"), std::string::npos);
+  EXPECT_TRUE(ReadBytes(folder_ / "bom.asp").starts_with("\xEF\xBB\xBF\n<%"))
       << ReadBytes(folder_ / "bom.asp");
 }
 
@@ -149,7 +149,7 @@ TEST_P(DiffTest, PatchAppliesItToGiveTheWriteResult) {
       RunProgram(folder, "--diff " + GetParam().options + " page.asp > ../diff", "cd patched");
   EXPECT_EQ(diff.status, kExitWouldChange) << diff.err;
   const std::string text = ReadBytes(folder / "diff");
-  EXPECT_TRUE(text.starts_with("--- a/page.asp\n+++ b/page.asp\n@@ -")) << text;
+  EXPECT_TRUE(text.starts_with("--- a/page.asp\t\n+++ b/page.asp\t\n@@ -")) << text;
   ASSERT_EQ(RunProgram(folder, "--write " + GetParam().options + " page.asp", "cd written").status,
             kExitSuccess);
   ASSERT_EQ(
