@@ -132,6 +132,9 @@ void TForm1::BuildSettingsMenu() {
   htmlkeep = AddSetting(menu, "htmlkeep", QStringLiteral("Keep HTML Indentation"), false,
                         &TForm1::htmlkeepClick);
   doscript = AddSetting(menu, "doscript", QStringLiteral("VBScript Indention"), true);
+  // The settings that keep parts of the input as they are ("Keep Blank Lines", "Keep One-Line
+  // Blocks", "Close One-Line Ifs", the "Keyword Case" submenu) go here, read in RunSettings(),
+  // once BeautifySettings carries them.
   menu->addSeparator()->setObjectName(QStringLiteral("N3"));
 
   QMenu* units = menu->addMenu(QStringLiteral("Indent Using"));
