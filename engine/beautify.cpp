@@ -8,6 +8,7 @@
 #include "delimiter_split.h"
 #include "engine_tuning.h"
 #include "indent_keywords.h"
+#include "line_observer.h"
 #include "indentation.h"
 #include "line_scan.h"
 #include "output_shields.h"
@@ -54,7 +55,13 @@ bool IsScriptThroughout(DocumentKind kind, const ShieldPlanner& shields) {
 // Every stage works line by line once the shields are planned, so the stages run as one
 // chain over the document: each line is read, evened out, split at its delimiters, indented
 // and restored in turn. With a sink, result holds only the piece not yet handed on.
-void Run(std::string_view text, const BeautifySettings& settings, const EngineTuning& tuning,
+// What the tests and the editors' readings add to a run.
+struct RunExtras {
+  const EngineTuning& tuning = kProductionTuning;
+  LineObserver* observer = nullptr;
+};
+
+void Run(std::string_view text, const BeautifySettings& settings, const RunExtras& extras,
          const StatusSink& status, std::string& result, const ResultSink* sink) {
   CheckIndent(settings.indent);
   Report(status, "Working: Step 1");
@@ -69,8 +76,9 @@ void Run(std::string_view text, const BeautifySettings& settings, const EngineTu
   Restoring restoring =
       sink ? Restoring(shield_kinds, result, *sink, kPieceSize) : Restoring(shield_kinds, result);
   const std::shared_ptr<const IndentKeywords> keywords = IndentKeywords::For(settings.keywords);
-  IndentationPass indentation(IndentOptionsOf(settings), *keywords, tuning, script_throughout,
-                              input_indent, pieces, restoring);
+  IndentationPass indentation(IndentOptionsOf(settings), *keywords, extras.tuning,
+                              script_throughout, input_indent, pieces, restoring);
+  if (extras.observer) indentation.Observe(*extras.observer, text.data());
   DelimiterSplit split(script_throughout, pieces, indentation);
   EvenOut even_out(settings.encoding, text.data() + text.size(), pieces, shield_kinds, split);
   PageScan page(text, shields, script_throughout, pieces, input_indent, even_out);
@@ -89,13 +97,13 @@ void Run(std::string_view text, const BeautifySettings& settings, const EngineTu
 
 void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
               std::string& result) {
-  Run(text, settings, kProductionTuning, status, result, nullptr);
+  Run(text, settings, {}, status, result, nullptr);
 }
 
 void Beautify(std::string_view text, const BeautifySettings& settings, const StatusSink& status,
               const ResultSink& sink) {
   std::string piece;
-  Run(text, settings, kProductionTuning, status, piece, &sink);
+  Run(text, settings, {}, status, piece, &sink);
 }
 
 std::string Beautify(std::string_view text, const BeautifySettings& settings,
@@ -108,7 +116,14 @@ std::string Beautify(std::string_view text, const BeautifySettings& settings,
 std::string Beautify(std::string_view text, const BeautifySettings& settings,
                      const EngineTuning& tuning) {
   std::string result;
-  Run(text, settings, tuning, {}, result, nullptr);
+  Run(text, settings, {.tuning = tuning}, {}, result, nullptr);
+  return result;
+}
+
+std::string Beautify(std::string_view text, const BeautifySettings& settings,
+                     LineObserver& observer) {
+  std::string result;
+  Run(text, settings, {.observer = &observer}, {}, result, nullptr);
   return result;
 }
 

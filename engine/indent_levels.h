@@ -40,6 +40,7 @@ class IndentLevels {
   // The prefix of the levels alone, for a layout that sets the HTML level itself.
   std::string_view LevelPrefix() const { return level_prefix_; }
   void SetHtmlLevel(int level);
+  int ScriptLevel() const { return script_level_; }
 
  private:
   [[gnu::noinline]] std::string_view AnchoredPrefix();

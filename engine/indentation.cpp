@@ -20,6 +20,7 @@ IndentationPass::IndentationPass(const IndentOptions& options, const IndentKeywo
 
 void IndentationPass::VerbatimLine(std::string_view line, bool script_follows) {
   in_script_ = script_follows;
+  if (observer_) Tell(ObservedLine::Kind::Verbatim, line);
   next_.VerbatimLine(line);
 }
 
@@ -46,9 +47,11 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
       ScriptLine(line);
       return;
     case LineKind::Html:
+      if (observer_) Tell(ObservedLine::Kind::Html, line);
       next_.Line(html_lines_.PrefixOf(line, input_indent_, levels_), line);
       return;
     case LineKind::Opening:
+      if (observer_) Tell(ObservedLine::Kind::Opening, line);
       in_script_ = true;
       // Kept HTML: the script block stands where its opening line stood, and its lines in
       // from there.
@@ -57,6 +60,7 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
                       line, delimiter_alone);
       return;
     case LineKind::Closing:
+      if (observer_) Tell(ObservedLine::Kind::Closing, line);
       in_script_ = false;
       DelimiterOrLine(levels_.Prefix(), line, delimiter_alone);
       return;
@@ -65,7 +69,9 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
 
 void IndentationPass::ScriptLine(std::string_view line) {
   const ScriptLineFacts facts = script_lines_.Read(line);
+  const int level_before = levels_.ScriptLevel();
   const std::string_view prefix = levels_.ScriptLine(facts.statements);
+  if (observer_) Tell(ObservedLine::Kind::Script, line, &facts, level_before);
   if (facts.appended.empty()) {
     next_.Line(prefix, facts.code);
   } else {
@@ -81,6 +87,12 @@ void IndentationPass::DelimiterOrLine(std::string_view prefix, std::string_view 
   } else {
     next_.Line(prefix, line);
   }
+}
+
+void IndentationPass::Tell(ObservedLine::Kind kind, std::string_view line,
+                           const ScriptLineFacts* facts, int level_before) {
+  observer_->Line({kind, static_cast<std::size_t>(input_indent_.data() - text_), line, facts,
+                   level_before, facts ? levels_.ScriptLevel() : 0});
 }
 
 }  // namespace quellin

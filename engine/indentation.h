@@ -12,6 +12,7 @@
 #include "html_line_layout.h"
 #include "indent_keywords.h"
 #include "indent_levels.h"
+#include "line_observer.h"
 #include "line_sink.h"
 #include "restoring.h"
 #include "script_line_facts.h"
@@ -36,6 +37,12 @@ class IndentationPass final : public LineSink {
                   const EngineTuning& tuning, bool script_throughout,
                   const std::string_view& input_indent, const LinePieces& pieces, Restoring& next);
 
+  // Tells observer of every line; text is where the input lines' offsets are counted from.
+  void Observe(LineObserver& observer, const char* text) {
+    observer_ = &observer;
+    text_ = text;
+  }
+
   void Line(std::string_view line) override { Indent(KindOf(line), line, false); }
   void VerbatimLine(std::string_view line, bool script_follows) override;
   // As Line gives a line of "<%" or "%>", without looking for them.
@@ -55,6 +62,8 @@ class IndentationPass final : public LineSink {
   void Indent(LineKind kind, std::string_view line, bool delimiter_alone);
   void ScriptLine(std::string_view line);
   void DelimiterOrLine(std::string_view prefix, std::string_view line, bool delimiter_alone);
+  [[gnu::noinline]] void Tell(ObservedLine::Kind kind, std::string_view line,
+                              const ScriptLineFacts* facts = nullptr, int level_before = 0);
 
   IndentOptions options_;
   bool script_throughout_;
@@ -65,6 +74,8 @@ class IndentationPass final : public LineSink {
   const std::string_view& input_indent_;
   const LinePieces& pieces_;
   Restoring& next_;
+  LineObserver* observer_ = nullptr;
+  const char* text_ = nullptr;
 };
 
 }  // namespace quellin
