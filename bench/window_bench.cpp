@@ -27,14 +27,20 @@ QString ReadDocument(const char* name) {
   return QString::fromUtf8(file.readAll());
 }
 
-enum class Colouring { On, Off };
-
-void BeautifyClipboard(benchmark::State& state, const char* name, Colouring colouring) {
+// The document, or nothing when the benchmark has been told it is missing.
+QString DocumentFor(benchmark::State& state, const char* name) {
   const QString document = ReadDocument(name);
   if (document.isEmpty()) {
     state.SkipWithError("no input: run bench/make_inputs.sh and set QUELLIN_BENCH_DATA");
-    return;
   }
+  return document;
+}
+
+enum class Colouring { On, Off };
+
+void BeautifyClipboard(benchmark::State& state, const char* name, Colouring colouring) {
+  const QString document = DocumentFor(state, name);
+  if (document.isEmpty()) return;
   for (auto _ : state) {
     state.PauseTiming();
     quellin::TForm1 window;
@@ -78,11 +84,8 @@ BENCHMARK(BM_BeautifyClipboard10MBShortLinesUncoloured)
 // Ctrl+End on a page just loaded: the editor colours every line before the last screen, from
 // the top, and paints that screen.
 void ScrollToTheEnd(benchmark::State& state, const char* name) {
-  const QString document = ReadDocument(name);
-  if (document.isEmpty()) {
-    state.SkipWithError("no input: run bench/make_inputs.sh and set QUELLIN_BENCH_DATA");
-    return;
-  }
+  const QString document = DocumentFor(state, name);
+  if (document.isEmpty()) return;
   for (auto _ : state) {
     state.PauseTiming();
     quellin::TForm1 window;

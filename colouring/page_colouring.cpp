@@ -75,9 +75,8 @@ class PageReader {
   // Colours the line from begin to end, its line break not included.
   void Line(std::size_t begin, std::size_t end) {
     end_ = end;
-    value_quote_ = 0;
+    value_quote_ = 0;  // a value ends at the line end; an "=" before it still awaits one
     for (std::size_t at = begin; at < end;) at = Step(at);
-    EndLine();
   }
 
   PageStyle LineBreakStyle() const {
@@ -112,9 +111,6 @@ class PageReader {
     }
     return InText(at);
   }
-
-  // Values end at the line end; an attribute's "=" before it still awaits its value.
-  void EndLine() { value_quote_ = 0; }
 
   char At(std::size_t at) const { return at < end_ ? text_[at] : '\0'; }
 

@@ -125,11 +125,12 @@ class VBScriptReader {
     return Paint(at, end, PageStyle::VBScriptNumber);
   }
 
-  // A date literal closes on the same stretch of code; a lone "#" is punctuation.
+  // A date literal closes on the same stretch of code, with no quote inside; a lone "#" is
+  // punctuation. Each search stops at the first closing, so a stretch of many "#" or "["
+  // is read once, not once for each of them.
   std::size_t Date(std::size_t at) {
-    const std::size_t close = code_.find('#', at + 1);
-    const std::size_t quote = code_.find('"', at + 1);
-    if (close == std::string_view::npos || quote < close) {
+    const std::size_t close = code_.find_first_of("#\"", at + 1);
+    if (close == std::string_view::npos || code_[close] != '#') {
       return Paint(at, at + 1, PageStyle::VBScriptDefault);
     }
     return Paint(at, close + 1, PageStyle::VBScriptDate);
@@ -137,13 +138,18 @@ class VBScriptReader {
 
   // [any name]: a name that may hold blanks or be a keyword.
   std::size_t Bracketed(std::size_t at) {
-    const std::size_t close = code_.find(']', at + 1);
-    if (close == std::string_view::npos) return Paint(at, at + 1, PageStyle::VBScriptDefault);
+    const std::size_t close =
+        at < no_bracket_closing_from_ ? code_.find(']', at + 1) : std::string_view::npos;
+    if (close == std::string_view::npos) {
+      no_bracket_closing_from_ = at;
+      return Paint(at, at + 1, PageStyle::VBScriptDefault);
+    }
     return Paint(at, close + 1, PageStyle::VBScriptIdentifier);
   }
 
   std::string_view code_;
   PageStyle* styles_;
+  std::size_t no_bracket_closing_from_ = std::string_view::npos;  // no "]" follows this place
 };
 
 }  // namespace
