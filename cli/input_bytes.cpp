@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -36,6 +37,9 @@ class InputReader {
   // Returns 0 or the failing errno.
   static int Read(int fd, std::size_t size_hint, InputBytes& bytes) {
     std::size_t capacity = size_hint > 0 ? size_hint + 1 : kFirstStreamRegion;
+    // A small file goes to the heap: mapping memory for each of many files at once on many
+    // threads makes them queue for the address space.
+    if (capacity < kFirstStreamRegion) return ReadSmall(fd, capacity, bytes);
     void* region = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (region == MAP_FAILED) return errno;
@@ -73,6 +77,31 @@ class InputReader {
     }
     return 0;
   }
+
+ private:
+  // The whole file into heap memory, growing it if the file grew.
+  static int ReadSmall(int fd, std::size_t capacity, InputBytes& bytes) {
+    bytes.heap_ = true;
+    std::size_t filled = 0;
+    while (true) {
+      if (filled == capacity || bytes.region_ == nullptr) {
+        capacity = bytes.region_ == nullptr ? capacity : capacity * 2;
+        void* grown = std::realloc(bytes.region_, capacity);
+        if (grown == nullptr) return ENOMEM;
+        bytes.region_ = grown;
+        bytes.start_ = grown;
+        bytes.region_size_ = capacity;
+      }
+      const ssize_t got = ::read(fd, static_cast<char*>(bytes.region_) + filled, capacity - filled);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (got == 0) return 0;
+      filled += static_cast<std::size_t>(got);
+      bytes.size_ = filled;
+    }
+  }
 };
 
 InputBytes::~InputBytes() {
@@ -83,7 +112,8 @@ InputBytes::InputBytes(InputBytes&& other) noexcept
     : region_(std::exchange(other.region_, nullptr)),
       region_size_(std::exchange(other.region_size_, 0)),
       start_(std::exchange(other.start_, nullptr)),
-      size_(std::exchange(other.size_, 0)) {}
+      size_(std::exchange(other.size_, 0)),
+      heap_(std::exchange(other.heap_, false)) {}
 
 InputBytes& InputBytes::operator=(InputBytes&& other) noexcept {
   if (this != &other) {
@@ -92,12 +122,15 @@ InputBytes& InputBytes::operator=(InputBytes&& other) noexcept {
     region_size_ = std::exchange(other.region_size_, 0);
     start_ = std::exchange(other.start_, nullptr);
     size_ = std::exchange(other.size_, 0);
+    heap_ = std::exchange(other.heap_, false);
   }
   return *this;
 }
 
 void InputBytes::Release() {
-  if (region_ != nullptr) ::munmap(region_, region_size_);
+  if (region_ != nullptr && heap_) std::free(region_);
+  if (region_ != nullptr && !heap_) ::munmap(region_, region_size_);
+  heap_ = false;
   region_ = nullptr;
   region_size_ = 0;
   start_ = nullptr;

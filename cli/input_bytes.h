@@ -27,6 +27,7 @@ class InputBytes {
   std::size_t region_size_ = 0;
   const void* start_ = nullptr;
   std::size_t size_ = 0;
+  bool heap_ = false;  // from malloc, not mmap
 };
 
 struct ReadInput {
