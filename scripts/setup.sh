@@ -10,6 +10,7 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-b
           desktop-file-utils     # a test validates the desktop entry
           libtomlplusplus-dev    # quellin.toml, the project config file
           nlohmann-json3-dev     # the language server's JSON-RPC
+          neovim emacs-nox elpa-eglot  # the language server's tests drive real editors
           clang                  # CI builds the engine with clang beside GCC
           xvfb openbox x11-utils # window tests on a real X server under a window manager
           git)                   # .gitignore on a folder walk
