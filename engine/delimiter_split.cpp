@@ -43,7 +43,6 @@ void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
 }
 
 void DelimiterSplit::VerbatimLine(std::string_view line, bool script_follows) {
-  first_ = false;
   next_.VerbatimLine(line, script_follows);
 }
 

@@ -1,6 +1,7 @@
 // Script delimiters on lines of their own: every "<%" that does not start "<%=" or "<%@" and
-// every "%>" is split off its line; then lines are trimmed and empty ones dropped, except an
-// empty first line. Delimiters that are plain text carry no "%" here and stay.
+// every "%>" is split off its line; then lines are trimmed and empty ones dropped, the first
+// line of the document too: a result never begins with an empty line. Delimiters that are
+// plain text carry no "%" here and stay.
 #pragma once
 
 #include <string_view>
@@ -25,19 +26,13 @@ class DelimiterSplit final : public LineSink {
   void Split(std::string_view line, std::size_t delimiters);
   void Emit(std::string_view piece);
   void EmitTrimmed(std::string_view piece) {
-    if (piece.empty() && !first_) return;
-    first_ = false;
-    next_.Line(piece);
+    if (!piece.empty()) next_.Line(piece);
   }
-  void EmitDelimiter(bool opening) {
-    first_ = false;
-    next_.DelimiterLine(opening);
-  }
+  void EmitDelimiter(bool opening) { next_.DelimiterLine(opening); }
 
   bool script_throughout_;
   const LinePieces& pieces_;
   IndentationPass& next_;
-  bool first_ = true;
 };
 
 }  // namespace quellin

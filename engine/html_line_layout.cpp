@@ -14,8 +14,8 @@ std::string_view HtmlLineLayout::PrefixOf(std::string_view line, std::string_vie
     case HtmlLayout::Blocks:
       return BlocksPrefix(line, input_indent, levels);
     case HtmlLayout::Keep:
-      // The indentation the line came with; the empty first line of a document gets none.
-      return line.empty() ? std::string_view() : input_indent;
+      // The indentation the line came with.
+      return input_indent;
   }
   return levels.Prefix();
 }

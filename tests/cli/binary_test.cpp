@@ -47,7 +47,7 @@ TEST_F(BinaryTest, FiltersStandardInputToStandardOutputByteForByte) {
 TEST_F(BinaryTest, StampsByDefault) {
   ASSERT_EQ(Run("", "<%\r\nx\r\n%>\r\n"), kExitSuccess) << Err();
   EXPECT_TRUE(Out().starts_with("<!--'Code beautified ")) << Out();
-  EXPECT_TRUE(Out().ends_with("-->\r\n\r\n<%\r\nx\r\n%>\r\n")) << Out();
+  EXPECT_TRUE(Out().ends_with("-->\r\n<%\r\nx\r\n%>\r\n")) << Out();
 }
 
 TEST_F(BinaryTest, ExitStatuses) {

@@ -55,7 +55,7 @@ const std::vector<std::string> kBlockIf = {"<%", "If a Then", "b", "End If", "%>
 const Row kRows[] = {
     // White space and delimiters.
     {"EmptyDocument", {}, {}},
-    {"BlankLinesLeaveOneEmptyLine", {"", "  ", ""}, {""}},
+    {"BlankLinesLeaveNothing", {"", "  ", ""}, {}},
     {"BlanksCollapseOutsideQuotes",
      {"  a   =    \"x    y\"\t\tz  ", "", "", "b"},
      {"a = \"x    y\" z", "b"}},
@@ -67,21 +67,21 @@ const Row kRows[] = {
     {"UnclosedOutputExpressionOpensScript",
      {"<%= a", "If b Then", "c"},
      {"<%= a", "If b Then", "  c"}},
-    {"BlankBeforeEqualsIsNoOutputExpression", {"<% = a %>"}, {"", "<%", "= a", "%>"}},
-    {"ScriptBlockStartsWithEmptyLine", kBlockIf, {"", "<%", "If a Then", "  b", "End If", "%>"}},
-    {"OneLineScriptBlock", {"<% x %>"}, {"", "<%", "x", "%>"}},
-    {"OneBlankPerLevel", kBlockIf, {"", "<%", "If a Then", " b", "End If", "%>"}, kOneBlank},
+    {"BlankBeforeEqualsIsNoOutputExpression", {"<% = a %>"}, {"<%", "= a", "%>"}},
+    {"ScriptBlockStartsTheResult", kBlockIf, {"<%", "If a Then", "  b", "End If", "%>"}},
+    {"OneLineScriptBlock", {"<% x %>"}, {"<%", "x", "%>"}},
+    {"OneBlankPerLevel", kBlockIf, {"<%", "If a Then", " b", "End If", "%>"}, kOneBlank},
     {"ThreeBlanksPerLevel",
      kBlockIf,
-     {"", "<%", "If a Then", "   b", "End If", "%>"},
+     {"<%", "If a Then", "   b", "End If", "%>"},
      kThreeBlanks},
-    {"OneTabPerLevel", kBlockIf, {"", "<%", "If a Then", "\tb", "End If", "%>"}, kOneTab},
-    {"TwoTabsPerLevel", kBlockIf, {"", "<%", "If a Then", "\t\tb", "End If", "%>"}, kTwoTabs},
+    {"OneTabPerLevel", kBlockIf, {"<%", "If a Then", "\tb", "End If", "%>"}, kOneTab},
+    {"TwoTabsPerLevel", kBlockIf, {"<%", "If a Then", "\t\tb", "End If", "%>"}, kTwoTabs},
     {"EndIfWordRestoredOnlyAtTheEnd",
      {"<%", "If a Then", "b", "EndIf", "c", "%>"},
-     {"", "<%", "If a Then", "  b", "  end if", "  c", "  %>"},
+     {"<%", "If a Then", "  b", "  end if", "  c", "  %>"},
      {},
-     {{"", "<%", "If a Then", "  b", "end if", "c", "%>"}}},  // the restored words close it
+     {{"<%", "If a Then", "  b", "end if", "c", "%>"}}},  // the restored words close it
 
     // Script indentation.
     {"IfElseEndIf",
@@ -119,7 +119,7 @@ const Row kRows[] = {
     // Each row below shows a fault of the naive rules that the run avoids.
     {"SwapPlaceholderTextKept",
      {"<% a = \"@\xC4\xD6\xDC@\" & \"@\xE4\xF6\xFC@\" %>"},
-     {"", "<%", "a = \"@\xC4\xD6\xDC@\" & \"@\xE4\xF6\xFC@\"", "%>"}},
+     {"<%", "a = \"@\xC4\xD6\xDC@\" & \"@\xE4\xF6\xFC@\"", "%>"}},
     {"RepeatedOpeningBeforeLineEnd", {"x<%<%", "y"}, {"x", "<%", "<%", "y"}},
     {"EndIfOnlyAsWholeWord",
      {"Sendif = blendIfNeeded", "EndIf", "x = \"endif\""},
@@ -171,7 +171,7 @@ const Row kRows[] = {
     {"ClosedOneLineIfRestoredOnBothSidesOfTheAppendedWords",
      {"If a Then b = \"endif\" ' endif", "If a Then b ' endif", "c"},
      {"If a Then b = \"endif\" end if ' end if", "If a Then b end if ' end if", "c"}},
-    {"EmptyScriptBlockSplitAtOnce", {"<%%>"}, {"", "<%", "%>"}},
+    {"EmptyScriptBlockSplitAtOnce", {"<%%>"}, {"<%", "%>"}},
     {"DoWhileOpensOneLevel", {"Do While a", "b", "Loop", "c"}, {"Do While a", "  b", "Loop", "c"}},
     {"LoopWhileClosesOneLevel",
      {"Do", "b", "Loop While a", "c"},
@@ -206,7 +206,7 @@ const Row kResumeNextRows[] = {
      {"If e Then Resume Next end if", "c"}},
     {"LoopAroundResumeNextStillCloses",
      {"<%", "For Each f In fs", "On Error Resume Next", "x", "Next", "y", "%>"},
-     {"", "<%", "For Each f In fs", "  On Error Resume Next", "  x", "Next", "y", "%>"}},
+     {"<%", "For Each f In fs", "  On Error Resume Next", "  x", "Next", "y", "%>"}},
 };
 
 // No level stays below zero after a line; a line's closers and openers still meet first.
@@ -228,9 +228,9 @@ const Row kFloorRows[] = {
 
 // A "<%" glued to the code after it is split from it, so the code classes its own line.
 const Row kGluedOpeningRows[] = {
-    {"GluedKeyword", {"<%next%>"}, {"", "<%", "next", "%>"}},
-    {"GluedComment", {"<%'c %>"}, {"", "<%", "'c", "%>"}},
-    {"GluedStatement", {"<%Response.Write x%>"}, {"", "<%", "Response.Write x", "%>"}},
+    {"GluedKeyword", {"<%next%>"}, {"<%", "next", "%>"}},
+    {"GluedComment", {"<%'c %>"}, {"<%", "'c", "%>"}},
+    {"GluedStatement", {"<%Response.Write x%>"}, {"<%", "Response.Write x", "%>"}},
     {"DirectiveKeepsWhatFollows", {"<%@LANGUAGE=VBSCRIPT%>"}, {"<%@LANGUAGE=VBSCRIPT", "%>"}},
     {"GluedBlockIfOpensAndCloses",
      {"<p>", "<%If a Then%>", "<b>x</b>", "<%End If%>", "</p>"},
@@ -298,10 +298,10 @@ const Row kInlineBlockRows[] = {
 const Row kOpeningInScriptRows[] = {
     {"OpeningInComment",
      {"<%", "x = 1 ' see <% here", "y = 2", "%>"},
-     {"", "<%", "x = 1 ' see <% here", "y = 2", "%>"}},
+     {"<%", "x = 1 ' see <% here", "y = 2", "%>"}},
     {"OpeningInString",
      {"<% s = \"<%\" & \"x\"", "If a Then", "b", "End If %>"},
-     {"", "<%", "s = \"<%\" & \"x\"", "If a Then", "  b", "End If", "%>"}},
+     {"<%", "s = \"<%\" & \"x\"", "If a Then", "  b", "End If", "%>"}},
 };
 
 // <pre> and <textarea> content comes out exactly as it came in.
@@ -319,7 +319,7 @@ const Row kVerbatimRows[] = {
      kAsp},
     {"VerbatimLinesTakeNoPrefix",
      {"<%", "If a Then", "%>", "<pre>", "  x", "</pre>", "<%", "End If", "%>"},
-     {"", "<%", "If a Then", "  %>", "<pre>", "  x", "</pre>", "  <%", "End If", "%>"}},
+     {"<%", "If a Then", "  %>", "<pre>", "  x", "</pre>", "  <%", "End If", "%>"}},
     {"ScriptAfterVerbatimLine",
      {"<pre>x</pre><%", "If a Then", "b", "End If", "%>"},
      {"<pre>x</pre><%", "If a Then", "  b", "End If", "%>"}},
@@ -329,7 +329,7 @@ const Row kVerbatimRows[] = {
 const Row kLineQuoteRows[] = {
     {"QuoteInCommentEndsAtLineEnd",
      {"<%", "' it's \"", "y = \"c   d\"", "%>"},
-     {"", "<%", "' it's \"", "y = \"c   d\"", "%>"}},
+     {"<%", "' it's \"", "y = \"c   d\"", "%>"}},
     {"UnpairedQuoteInScript", {"x = \"a", "EndIf  y"}, {"x = \"a", "end if y"}},
     // A quote before the script on its line keeps the line's TABs; the code before a comment
     // still ends where the blanks and TABs before the comment begin, so this If opens a block.
@@ -481,13 +481,13 @@ const Row kKeepLayoutRows[] = {
      {"\t<td><% If a Then %>yes<% End If %></td>"},
      {"\t<td>", "\t<%", "\tIf a Then", "\t  %>", "\tyes", "\t<%", "\tEnd If", "\t%>", "\t</td>"},
      kKeep},
-    {"EmptyFirstLineGetsNoIndentation",
+    {"LeadingOpeningKeepsItsIndentation",
      {"  <%", "If a Then", "b", "End If", "%>", "  <p>x</p>"},
-     {"", "  <%", "  If a Then", "    b", "  End If", "  %>", "  <p>x</p>"},
+     {"  <%", "  If a Then", "    b", "  End If", "  %>", "  <p>x</p>"},
      kKeep},
     {"EachOpeningLineSetsTheAnchor",
      {"<%", "If a Then", "%>", "\t\t<b>", "\t<%", "End If", "%>", "<i>"},
-     {"", "<%", "If a Then", "  %>", "\t\t<b>", "\t<%", "\tEnd If", "\t%>", "<i>"},
+     {"<%", "If a Then", "  %>", "\t\t<b>", "\t<%", "\tEnd If", "\t%>", "<i>"},
      kKeep},
     {"VerbatimLinesAndVBScriptDocumentsUnchanged",
      {"  <pre>", "   a", "</pre>"},
@@ -635,7 +635,7 @@ TEST(BeautifySettingsCheck, IndentWidthOutsideItsRangeIsRefused) {
     EXPECT_THROW(Beautify("x", BeautifySettings{.indent = style}), std::invalid_argument);
   }
   EXPECT_EQ(Beautify("<%\nIf a Then\nb\nEnd If\n%>", {.indent = {IndentUnit::Blank, 8}}),
-            JoinLines({"", "<%", "If a Then", "        b", "End If", "%>"}));
+            JoinLines({"<%", "If a Then", "        b", "End If", "%>"}));
 }
 
 class RecordingHost : public BeautifyHost {
@@ -655,7 +655,7 @@ TEST(BeautifyLines, RewritesTheListWithTheHostSettings) {
   lines.SetText(JoinLines(kBlockIf));
   BeautifyLines(host, lines);
   EXPECT_EQ(CLiteral(lines.Text()),
-            CLiteral(JoinLines({"", "<%", "If a Then", "\tb", "End If", "%>"})));
+            CLiteral(JoinLines({"<%", "If a Then", "\tb", "End If", "%>"})));
   EXPECT_EQ(host.shown.size(), 4u);
   EXPECT_EQ(host.shown.back(), "Working: Step 6");
 }

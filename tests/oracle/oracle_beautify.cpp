@@ -92,12 +92,12 @@ void CollapseWhiteSpace(UnitLineList& list, Encoding encoding) {
   for (int run : {28, 14, 10, 7, 2}) ApplyOutsideQuotesPerLine(list, Units(run, ' '), U(" "));
 }
 
-// Every line trimmed; empty lines go, but the first line of the document stays.
+// Every line trimmed; empty lines go, the first line of the document too.
 void DropEmptyLines(UnitLineList& list) {
   TrimEveryLine(list);
   std::vector<Units> kept;
   for (int i = 0; i < list.Count(); ++i) {
-    if (i == 0 || !list.Get(i).empty()) kept.push_back(list.Get(i));
+    if (!list.Get(i).empty()) kept.push_back(list.Get(i));
   }
   list.Clear();
   for (Units& line : kept) list.Add(std::move(line));
@@ -168,8 +168,7 @@ std::vector<Units> PieceIndents(const UnitLineList& input, const std::vector<Uni
       SplitDelimiters(pieces);
     }
     for (int k = 0; k < pieces.Count(); ++k) {
-      // Empty pieces go, but the first line of the document stays.
-      if (pieces.Get(k).empty() && !(i == 0 && k == 0)) continue;
+      if (pieces.Get(k).empty()) continue;
       int at = static_cast<int>(indents.size());
       if (at >= split.Count() || split.Get(at) != pieces.Get(k)) {
         throw std::logic_error("a line of the split is no piece of one input line");
@@ -242,8 +241,6 @@ class IndentationPass {
       case HtmlLayout::Blocks:
         return BlocksLine(line, indents_[i]);
       case HtmlLayout::Keep:
-        // An empty first line never gets whitespace.
-        if (i == 0 && line.empty()) return line;
         return indents_[i] + line;
     }
     throw std::logic_error("no such HTML layout");
