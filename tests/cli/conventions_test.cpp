@@ -173,14 +173,15 @@ class DiffNameTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(DiffNameTest, PatchAndGitApplyBothApplyIt) {
   for (const std::string tool : {"patch -s -p1 <", "git apply"}) {
     TempFolder folder;
+    const TempFolder scratch;  // the diff, outside the walked folder
+    const std::string diff = Quoted(scratch / "diff");
     WriteBytes(folder / GetParam(), kMessy);
-    ASSERT_EQ(RunProgram(folder, "--diff -q . > ../diff", "").status, kExitWouldChange);
-    ASSERT_EQ(std::system(("cd " + Quoted(folder.path().string()) + " && " + tool + " ../diff")
+    ASSERT_EQ(RunProgram(folder, "--diff -q . > " + diff).status, kExitWouldChange);
+    ASSERT_EQ(std::system(("cd " + Quoted(folder.path().string()) + " && " + tool + " " + diff)
                               .c_str()),
               0)
-        << tool << ReadBytes((folder.path().parent_path() / "diff").string());
+        << tool << ReadBytes(scratch / "diff");
     EXPECT_EQ(RunProgram(folder, "--check -q .").status, kExitSuccess) << tool;
-    fs::remove(folder.path().parent_path() / "diff");
   }
 }
 
