@@ -76,7 +76,8 @@ TEST_F(WriteTest, KeepsTheEncodingAndTheByteOrderMark) {
   ASSERT_EQ(RunProgram(folder_, "--write cp.asp bom.asp").status, kExitSuccess);
   EXPECT_EQ(ReadBytes(folder_ / "cp.asp"), Formatted(windows1252));
   EXPECT_NE(ReadBytes(folder_ / "cp.asp").find("  s = \"\x80\x93\xE4\"\n"), std::string::npos);
-  EXPECT_TRUE(ReadBytes(folder_ / "bom.asp").starts_with("\xEF\xBB\xBF\n<%"))
+  EXPECT_EQ(ReadBytes(folder_ / "bom.asp"), Formatted(bom));
+  EXPECT_TRUE(ReadBytes(folder_ / "bom.asp").starts_with("\xEF\xBB\xBF<%"))
       << ReadBytes(folder_ / "bom.asp");
 }
 
