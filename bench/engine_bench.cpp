@@ -1,17 +1,21 @@
-// Throughput of the beautify run on typical pages and on documents built to hurt it, each
-// beside a one-pass copy of the same text measured in the same run.
+// Throughput of the beautify run on text like real pages and scripts, on a repetitive mix of
+// pages and on documents built to hurt it, each beside a one-pass copy of the same text
+// measured in the same run.
 //
-// Typical pages come from files that make_inputs.sh writes into $QUELLIN_BENCH_DATA
-// (typical-1.asp, typical-8.asp, typical-64.asp); without them those cases are skipped.
+// The realistic mix is generated here (realistic_mix.h). The repetitive mix comes from files
+// that make_inputs.sh writes into $QUELLIN_BENCH_DATA (typical-1.asp, typical-8.asp,
+// typical-64.asp); without them those cases are skipped.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "beautify.h"
+#include "realistic_mix.h"
 
 namespace {
 
@@ -106,26 +110,44 @@ void RunBeautify(benchmark::State& state, const std::string& document,
   state.counters["copy_MB/s"] = bytes / copy_seconds / kMegabyte;
 }
 
-void BM_Typical(benchmark::State& state) {
+// Realistic pages of N MB, generated once per size.
+const std::string& RealisticAsp(std::size_t megabytes) {
+  static std::map<std::size_t, std::string> mixes;
+  std::string& mix = mixes[megabytes];
+  if (mix.empty()) mix = quellin::bench::RealisticAspMix(megabytes * kMegabyte);
+  return mix;
+}
+
+void BM_Realistic(benchmark::State& state) {
+  RunBeautify(state, RealisticAsp(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_Realistic)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
+
+void BM_RealisticVbs(benchmark::State& state) {
+  static const std::string document = quellin::bench::RealisticVbsMix(8 * kMegabyte);
+  RunBeautify(state, document);
+}
+BENCHMARK(BM_RealisticVbs)->Unit(benchmark::kMillisecond);
+
+// The realistic 8 MB in each HTML layout: 0 flat, 1 tags, 2 blocks, 3 keep.
+void BM_RealisticHtmlLayout(benchmark::State& state) {
+  quellin::BeautifySettings settings;
+  settings.html = static_cast<quellin::HtmlLayout>(state.range(0));
+  RunBeautify(state, RealisticAsp(8), settings);
+}
+BENCHMARK(BM_RealisticHtmlLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The repetitive mix of make_inputs.sh: few distinct lines, short ones, no continuations.
+void BM_Repetitive(benchmark::State& state) {
   static std::string document;
   const std::string name = "typical-" + std::to_string(state.range(0)) + ".asp";
   document = ReadDataFile(name);
   RunBeautify(state, document);
 }
-BENCHMARK(BM_Typical)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repetitive)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
 
-// The 8 MB mix in each HTML layout: 0 flat, 1 tags, 2 blocks, 3 keep.
-void BM_TypicalHtmlLayout(benchmark::State& state) {
-  static std::string document;
-  document = ReadDataFile("typical-8.asp");
-  quellin::BeautifySettings settings;
-  settings.html = static_cast<quellin::HtmlLayout>(state.range(0));
-  RunBeautify(state, document, settings);
-}
-BENCHMARK(BM_TypicalHtmlLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-
-// The 8 MB mix with a comment of its own number at the end of every line, so that no line
-// comes twice: what the script lines cost when none was met before.
+// The repetitive 8 MB mix with a comment of its own number at the end of every line, so that
+// no line comes twice: what the script lines cost when none was met before.
 std::string WithoutRepeatedLines(const std::string& text) {
   if (text.empty()) return {};
   std::string out;
@@ -142,12 +164,12 @@ std::string WithoutRepeatedLines(const std::string& text) {
   return out;
 }
 
-void BM_TypicalNoRepeatedLines(benchmark::State& state) {
+void BM_RepetitiveNoRepeatedLines(benchmark::State& state) {
   static std::string document;
   document = WithoutRepeatedLines(ReadDataFile("typical-8.asp"));
   RunBeautify(state, document);
 }
-BENCHMARK(BM_TypicalNoRepeatedLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepetitiveNoRepeatedLines)->Unit(benchmark::kMillisecond);
 
 void BM_Blanks64MB(benchmark::State& state) {
   RunBeautify(state, std::string(64 * kMegabyte, ' '));
