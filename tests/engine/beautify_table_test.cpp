@@ -77,11 +77,17 @@ const Row kRows[] = {
      kThreeBlanks},
     {"OneTabPerLevel", kBlockIf, {"<%", "If a Then", "\tb", "End If", "%>"}, kOneTab},
     {"TwoTabsPerLevel", kBlockIf, {"<%", "If a Then", "\t\tb", "End If", "%>"}, kTwoTabs},
-    {"EndIfWordRestoredOnlyAtTheEnd",
+    // "EndIf" closes a block as "End If" does; it is written "end if" at the end.
+    {"EndIfClosesTheBlock",
      {"<%", "If a Then", "b", "EndIf", "c", "%>"},
-     {"<%", "If a Then", "  b", "  end if", "  c", "  %>"},
-     {},
-     {{"<%", "If a Then", "  b", "end if", "c", "%>"}}},  // the restored words close it
+     {"<%", "If a Then", "  b", "end if", "c", "%>"}},
+    {"EndIfInAnyCaseAfterStatements",
+     {"If a Then", "If b Then c: ENDIF", "x = 1: endif", "y"},
+     {"If a Then", "  If b Then c: end if", "  x = 1: end if", "y"}},
+    {"EndIfClosesAOneLineIf", {"If a Then b EndIf", "c"}, {"If a Then b end if", "c"}},
+    {"EndIfInsideWordsOrStringsClosesNothing",
+     {"If a Then", "EndIfs = \"EndIf\"", "End If"},
+     {"If a Then", "  EndIfs = \"EndIf\"", "End If"}},
 
     // Script indentation.
     {"IfElseEndIf",

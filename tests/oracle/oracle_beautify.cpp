@@ -27,6 +27,7 @@ using oracle::Units;
 const std::string kMark = "\xB3";
 const std::string kIfHead = kMark + "IF" + kMark;
 const std::string kEndIf = kMark + "END" + kMark + "IF";
+const std::string kEndIfWord = kMark + "ENDIF" + kMark;
 const std::string kDoHead = kMark + "DO" + kMark;
 const std::string kLoopHead = kMark + "LOOP" + kMark;
 const std::string kWhile = kMark + "WHILE" + kMark;
@@ -147,6 +148,11 @@ bool Holds(const Units& signature, const std::string& entry) {
   return Pos(U(entry), signature) > 0;
 }
 
+// "End If", or "EndIf" as one word.
+bool HoldsEndIf(const Units& signature) {
+  return Holds(signature, kEndIf) || Holds(signature, kEndIfWord);
+}
+
 // With script throughout, delimiters are plain text: only empty lines go.
 void DropEmptyLinesOnly(UnitLineList& list) {
   ApplyAll(list, U("\r\n\r\n"), U("\r\n"));
@@ -255,13 +261,13 @@ class IndentationPass {
       for (const std::string& entry : settings_.keywords.outdent) {
         if (Counts(s, entry)) --script_;
       }
-      if (BeginsWith(s, kIfHead) && Holds(s, kEndIf)) ++script_;
+      if (Holds(s, kEndIfWord)) --script_;
+      if (BeginsWith(s, kIfHead) && HoldsEndIf(s)) ++script_;
     }
     Units result = Prefix() + line;
     if (settings_.doscript) {
       for (const std::string& entry : settings_.keywords.indent) {
-        if (!Counts(s, entry)) continue;
-        if (Holds(s, kMark + "END" + entry) || Holds(s, kMark + "EXIT" + entry)) continue;
+        if (!Counts(s, entry) || ClosedAsEndOrExit(s, entry)) continue;
         ++script_;
       }
     }
@@ -318,10 +324,10 @@ class IndentationPass {
         for (const std::string& entry : settings_.keywords.outdent) {
           if (Counts(s, entry)) ++closes;
         }
-        if (BeginsWith(s, kIfHead) && Holds(s, kEndIf)) --closes;
+        if (Holds(s, kEndIfWord)) ++closes;
+        if (BeginsWith(s, kIfHead) && HoldsEndIf(s)) --closes;
         for (const std::string& entry : settings_.keywords.indent) {
-          if (!Counts(s, entry)) continue;
-          if (Holds(s, kMark + "END" + entry) || Holds(s, kMark + "EXIT" + entry)) continue;
+          if (!Counts(s, entry) || ClosedAsEndOrExit(s, entry)) continue;
           ++opens;
         }
       }
@@ -336,6 +342,12 @@ class IndentationPass {
     return result;
   }
 
+  // An opener held as "End X" or "Exit X" opens nothing, nor does an If that "EndIf" closes.
+  static bool ClosedAsEndOrExit(const Units& s, const std::string& entry) {
+    if (entry == kIfHead && Holds(s, kEndIfWord)) return true;
+    return Holds(s, kMark + "END" + entry) || Holds(s, kMark + "EXIT" + entry);
+  }
+
   // Whether an entry that the signature s holds counts on its line.
   static bool Counts(const Units& s, const std::string& entry) {
     if (!Holds(s, entry)) return false;
@@ -346,7 +358,7 @@ class IndentationPass {
     if (entry == kNext) return HoldsOtherThanAfter(s, kNext, kMark + "RESUME");
     if (entry == kElse) {
       // The Else of an If closed on its own line, and "Case Else", move nothing.
-      if (BeginsWith(s, kIfHead) && Holds(s, kEndIf)) return false;
+      if (BeginsWith(s, kIfHead) && HoldsEndIf(s)) return false;
       return HoldsOtherThanAfter(s, kElse, kMark + "CASE");
     }
     return true;
@@ -357,7 +369,7 @@ class IndentationPass {
     Units code = Copy(line, 1, oracle::CommentStart(line));
     while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
     Units sc = oracle::LineSignature(code);
-    if (!BeginsWith(sc, kIfHead) || Holds(sc, kEndIf)) return line;
+    if (!BeginsWith(sc, kIfHead) || HoldsEndIf(sc)) return line;
     if (EndsInWholeWordThen(sc) || EndsInContinuation(code)) return line;
     // A REM that followed the code directly needs a blank after the appended words, or it
     // would join them and stop being a comment.
