@@ -28,8 +28,7 @@ class FrameWatch : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (watched == &window_ && (type == QEvent::Move || type == QEvent::Resize) &&
-        window_.frameGeometry().size() != window_.size()) {
+    if (watched == &window_ && (type == QEvent::Move || type == QEvent::Resize) && Framed()) {
       window_.removeEventFilter(this);
       place_();
       deleteLater();
@@ -38,6 +37,13 @@ class FrameWatch : public QObject {
   }
 
  private:
+  // A window manager may first wrap the window in a frame of no size and size it later; only a
+  // frame around the whole window tells its margins.
+  bool Framed() const {
+    const QRect frame = window_.frameGeometry();
+    return frame.size() != window_.size() && frame.contains(window_.geometry());
+  }
+
   QWidget& window_;
   std::function<void()> place_;
 };

@@ -292,7 +292,8 @@ class FileBatchTest : public QObject {
     saved.remove(stamp_start, saved.indexOf("\r\n", stamp_start) + 2 - stamp_start);
 
     QProcess cli;
-    cli.start(QUELLIN_CLI_BINARY, {"--no-stamp", In("page.asp")});
+    // The window saves beside the input in CR LF, as the tool's --save does.
+    cli.start(QUELLIN_CLI_BINARY, {"--no-stamp", "--eol", "crlf", In("page.asp")});
     QVERIFY(cli.waitForFinished());
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(saved, cli.readAllStandardOutput());

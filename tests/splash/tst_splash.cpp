@@ -243,7 +243,16 @@ void SplashTest::framedWindowsFitTheScreen() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   const QRect available = window.screen()->availableGeometry();
   QTRY_VERIFY(window.frameGeometry().size() != window.size());
-  QTRY_VERIFY(available.contains(window.frameGeometry()));
+  QTRY_VERIFY2(available.contains(window.frameGeometry()),
+               qPrintable(QStringLiteral("frame %1,%2 %3x%4, window %5,%6 %7x%8")
+                              .arg(window.frameGeometry().x())
+                              .arg(window.frameGeometry().y())
+                              .arg(window.frameGeometry().width())
+                              .arg(window.frameGeometry().height())
+                              .arg(window.geometry().x())
+                              .arg(window.geometry().y())
+                              .arg(window.width())
+                              .arg(window.height())));
   QCOMPARE(window.width(),
            std::min(592, available.width() - (window.frameGeometry().width() - window.width())));
   window.accept();
