@@ -88,6 +88,7 @@ void Run(std::string_view text, const BeautifySettings& settings, const RunExtra
   std::string_view line;
   bool holds_percent = false;
   while (lines.Next(line, holds_percent)) page.Line(line, holds_percent);
+  indentation.Finish();
   restoring.Finish();
   if (sink && !result.empty()) (*sink)(result);
   Report(status, "Working: Step 6");

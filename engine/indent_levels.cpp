@@ -16,8 +16,8 @@ std::size_t UnitLength(char unit) {
 IndentLevels::IndentLevels(char unit, int width, bool doscript)
     : unit_(unit), width_(width), doscript_(doscript), prefix_unit_(2 * UnitLength(unit), unit) {}
 
-std::string_view IndentLevels::ScriptLine(std::span<const LevelMoves> statements) {
-  if (!doscript_) return Prefix();
+IndentLevels::ScriptPlacement IndentLevels::PlaceScriptLine(
+    std::span<const LevelMoves> statements) const {
   const int level = script_level_;
   int prefix_level = level;
   int change = 0;
@@ -27,10 +27,31 @@ std::string_view IndentLevels::ScriptLine(std::span<const LevelMoves> statements
     only_closed = only_closed && moves.closes > 0 && moves.opens == 0;
     change += moves.opens - moves.closes;
   }
-  SetScriptLevel(prefix_level);
+  return {prefix_level, std::max(level + change, 0)};
+}
+
+std::string_view IndentLevels::ScriptLine(std::span<const LevelMoves> statements) {
+  if (!doscript_) return Prefix();
+  const ScriptPlacement placement = PlaceScriptLine(statements);
+  SetScriptLevel(placement.prefix_level);
   const std::string_view prefix = Prefix();
-  SetScriptLevel(std::max(level + change, 0));
+  SetScriptLevel(placement.level_after);
   return prefix;
+}
+
+IndentLevels::StatementPrefixes IndentLevels::ContinuedStatement(
+    std::span<const LevelMoves> statements) {
+  if (!doscript_) {
+    first_prefix_.assign(Prefix());
+    return {first_prefix_, first_prefix_};
+  }
+  const ScriptPlacement placement = PlaceScriptLine(statements);
+  SetScriptLevel(placement.prefix_level);
+  first_prefix_.assign(Prefix());
+  SetScriptLevel(placement.prefix_level + 1);
+  further_prefix_.assign(Prefix());
+  SetScriptLevel(placement.level_after);
+  return {first_prefix_, further_prefix_};
 }
 
 std::string_view IndentLevels::TagLine(LevelMoves moves) {

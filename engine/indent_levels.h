@@ -27,6 +27,15 @@ class IndentLevels {
   // level before, moved by every statement. The view holds until the next call.
   std::string_view ScriptLine(std::span<const LevelMoves> statements);
 
+  // The prefixes of a statement continued over lines, whose statements (as if written on one
+  // line) move the levels so: its first line's, as ScriptLine gives it, and that of each
+  // further line, one level in from the first (with VBScript indentation off, the same).
+  struct StatementPrefixes {
+    std::string_view first;
+    std::string_view further;
+  };
+  StatementPrefixes ContinuedStatement(std::span<const LevelMoves> statements);
+
   // The prefix of an HTML line whose container tags move the HTML level so.
   std::string_view TagLine(LevelMoves moves);
 
@@ -44,6 +53,12 @@ class IndentLevels {
 
  private:
   [[gnu::noinline]] std::string_view AnchoredPrefix();
+  // The level a script line's prefix stands at, and the level after it.
+  struct ScriptPlacement {
+    int prefix_level;
+    int level_after;
+  };
+  ScriptPlacement PlaceScriptLine(std::span<const LevelMoves> statements) const;
   void SetScriptLevel(int level);
   std::string_view CutPrefix() const;
 
@@ -58,6 +73,8 @@ class IndentLevels {
   std::string_view level_prefix_;
   std::string anchor_;
   std::string prefix_;
+  std::string first_prefix_;    // of a continued statement
+  std::string further_prefix_;
 };
 
 }  // namespace quellin

@@ -19,6 +19,7 @@ IndentationPass::IndentationPass(const IndentOptions& options, const IndentKeywo
       next_(next) {}
 
 void IndentationPass::VerbatimLine(std::string_view line, bool script_follows) {
+  EndStatement();
   in_script_ = script_follows;
   if (observer_) Tell(ObservedLine::Kind::Verbatim, line);
   next_.VerbatimLine(line);
@@ -42,6 +43,7 @@ IndentationPass::LineKind IndentationPass::KindOfLineWithPercent(std::string_vie
 }
 
 void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimiter_alone) {
+  if (kind != LineKind::Script) EndStatement();
   switch (kind) {
     case LineKind::Script:
       ScriptLine(line);
@@ -69,6 +71,10 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
 
 void IndentationPass::ScriptLine(std::string_view line) {
   const ScriptLineFacts facts = script_lines_.Read(line);
+  if (facts.continues || statement_.Open()) {
+    ContinueStatement(facts);
+    return;
+  }
   const int level_before = levels_.ScriptLevel();
   const std::string_view prefix = levels_.ScriptLine(facts.statements);
   if (observer_) Tell(ObservedLine::Kind::Script, line, &facts, level_before);
@@ -77,6 +83,29 @@ void IndentationPass::ScriptLine(std::string_view line) {
   } else {
     next_.Line(prefix, facts.code, facts.appended);
   }
+}
+
+void IndentationPass::ContinueStatement(const ScriptLineFacts& facts) {
+  statement_.Add(facts, input_indent_.data());
+  if (!facts.continues) WriteStatement();
+}
+
+// The first line stands and moves the levels as the statement written on one line would; every
+// further line stands one level in from it and moves nothing.
+void IndentationPass::WriteStatement() {
+  const ScriptLineFacts facts = script_lines_.Read(statement_.OnOneLine());
+  const int level_before = levels_.ScriptLevel();
+  const IndentLevels::StatementPrefixes prefixes = levels_.ContinuedStatement(facts.statements);
+  bool first = true;
+  for (const ContinuedStatement::HeldLine& line : statement_) {
+    if (observer_) {
+      Tell(ObservedLine::Kind::Script, line.code, first ? &facts : nullptr,
+           first ? level_before : levels_.ScriptLevel(), line.input_line);
+    }
+    next_.Line(first ? prefixes.first : prefixes.further, line.code, line.appended);
+    first = false;
+  }
+  statement_.Clear();
 }
 
 // A delimiter alone has nothing to restore, which the next stage knows a faster way to write.
@@ -90,9 +119,13 @@ void IndentationPass::DelimiterOrLine(std::string_view prefix, std::string_view 
 }
 
 void IndentationPass::Tell(ObservedLine::Kind kind, std::string_view line,
-                           const ScriptLineFacts* facts, int level_before) {
-  observer_->Line({kind, static_cast<std::size_t>(input_indent_.data() - text_), line, facts,
-                   level_before, facts ? levels_.ScriptLevel() : 0});
+                           const ScriptLineFacts* facts, int level_before,
+                           const char* input_line) {
+  const bool continuation = kind == ObservedLine::Kind::Script && facts == nullptr;
+  observer_->Line({kind,
+                   static_cast<std::size_t>((input_line ? input_line : input_indent_.data()) - text_),
+                   line, facts, level_before, facts || continuation ? levels_.ScriptLevel() : 0,
+                   continuation});
 }
 
 }  // namespace quellin

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "beautify.h"
+#include "continued_statement.h"
 #include "engine_tuning.h"
 #include "html_line_layout.h"
 #include "indent_keywords.h"
@@ -45,6 +46,8 @@ class IndentationPass final : public LineSink {
 
   void Line(std::string_view line) override { Indent(KindOf(line), line, false); }
   void VerbatimLine(std::string_view line, bool script_follows) override;
+  // The end of the document, which ends a statement still continued.
+  void Finish() { EndStatement(); }
   // As Line gives a line of "<%" or "%>", without looking for them.
   void DelimiterLine(bool opening) override {
     Indent(opening ? LineKind::Opening : LineKind::Closing, opening ? "<%" : "%>", true);
@@ -61,9 +64,16 @@ class IndentationPass final : public LineSink {
   [[gnu::noinline]] LineKind KindOfLineWithPercent(std::string_view line) const;
   void Indent(LineKind kind, std::string_view line, bool delimiter_alone);
   void ScriptLine(std::string_view line);
+  void ContinueStatement(const ScriptLineFacts& facts);
+  // A line that is not script, or the end, ends a statement continued over lines.
+  void EndStatement() {
+    if (statement_.Open()) WriteStatement();
+  }
+  [[gnu::noinline]] void WriteStatement();
   void DelimiterOrLine(std::string_view prefix, std::string_view line, bool delimiter_alone);
   [[gnu::noinline]] void Tell(ObservedLine::Kind kind, std::string_view line,
-                              const ScriptLineFacts* facts = nullptr, int level_before = 0);
+                              const ScriptLineFacts* facts = nullptr, int level_before = 0,
+                              const char* input_line = nullptr);
 
   IndentOptions options_;
   bool script_throughout_;
@@ -71,6 +81,7 @@ class IndentationPass final : public LineSink {
   IndentLevels levels_;
   ScriptLineReader script_lines_;
   HtmlLineLayout html_lines_;
+  ContinuedStatement statement_;
   const std::string_view& input_indent_;
   const LinePieces& pieces_;
   Restoring& next_;

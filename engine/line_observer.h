@@ -21,9 +21,13 @@ struct ObservedLine {
   std::string_view text;  // the line as it goes to the restoring, without its prefix
   // For a script line: its facts, and the script level before it and after it (with VBScript
   // indentation off, both stay 0); otherwise null and 0. Text and facts hold during the call.
+  // A statement continued over lines with "_" comes as its first line, whose facts are those
+  // of the whole statement written on one line (facts->code is that line), and its further
+  // lines, which have no facts, move nothing and come with `continuation` set.
   const ScriptLineFacts* facts = nullptr;
   int level_before = 0;
   int level_after = 0;
+  bool continuation = false;
 };
 
 class LineObserver {

@@ -13,8 +13,6 @@ namespace {
 
 // "\263" is the boundary mark, byte 0xB3.
 constexpr std::string_view kIf = "\263IF\263";
-// What closes a one-line If.
-constexpr std::string_view kEndIfAppended = " end if";
 
 // "Then" closes the signature as a word of its own: a block If.
 bool EndsWithThen(std::string_view signature) {
@@ -23,9 +21,10 @@ bool EndsWithThen(std::string_view signature) {
   return !IsWordByte(static_cast<unsigned char>(signature[signature.size() - kThen.size() - 1]));
 }
 
+// A "_" that ends the code continues the statement, unless it ends a name ("a_").
 bool EndsWithContinuation(std::string_view code) {
-  return code.size() >= 2 && code.back() == '_' &&
-         (code[code.size() - 2] == ' ' || code[code.size() - 2] == '\t');
+  return !code.empty() && code.back() == '_' &&
+         (code.size() == 1 || !IsWordByte(static_cast<unsigned char>(code[code.size() - 2])));
 }
 
 // "If" begins the code, which neither holds "End If" nor ends with "Then" or a continuation.
@@ -167,11 +166,12 @@ ScriptLineReader::Outcome ScriptLineReader::ReadSignature(std::string_view line,
       closed_.reserve(code_end + appended.size());
       closed_.assign(code);
       closed_ += appended;
-      split_code = std::string_view(closed_).substr(0, code_end + kEndIfAppended.size());
+      split_code = std::string_view(closed_).substr(0, code_end + kOneLineIfClosing.size());
     }
     if (SplitStatements(split_code)) {
       ReadStatements();
-      facts = {code_end, comment, one_line_if ? code : line, appended, statement_moves_};
+      facts = {code_end, comment, one_line_if ? code : line, appended, statement_moves_,
+               EndsWithContinuation(code)};
       return Outcome::Done;
     }
   }
@@ -184,7 +184,8 @@ ScriptLineFacts ScriptLineReader::OneStatement(std::size_t code_end, std::size_t
                                                std::string_view code, std::string_view appended,
                                                LevelMoves moves) {
   statement_moves_.assign(1, moves);
-  return {code_end, comment, code, appended, statement_moves_};
+  return {code_end, comment, code, appended, statement_moves_,
+          EndsWithContinuation(code.substr(0, code_end))};
 }
 
 // What closes a one-line If, and the rest of the line after it, goes into closing_, after the
@@ -194,7 +195,7 @@ ScriptLineFacts ScriptLineReader::OneStatement(std::size_t code_end, std::size_t
 std::string_view ScriptLineReader::CloseOneLineIf(std::string_view line, std::size_t code_end,
                                                   std::size_t comment) {
   const std::string_view rest = line.substr(code_end);
-  closing_.assign(kEndIfAppended);
+  closing_.assign(kOneLineIfClosing);
   if (!rest.empty() && IsWordByte(static_cast<unsigned char>(rest.front()))) closing_ += ' ';
   const std::size_t before_comment = closing_.size() + (comment - code_end);
   closing_ += rest;

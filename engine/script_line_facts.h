@@ -20,6 +20,9 @@
 
 namespace quellin {
 
+// What closes a one-line If: the words that `appended` begins with.
+inline constexpr std::string_view kOneLineIfClosing = " end if";
+
 struct ScriptLineFacts {
   std::size_t code_end;  // where the code ends: the blanks and TABs before a comment are not code
   std::size_t comment;   // where the comment starts; the line's length when it has none
@@ -32,6 +35,8 @@ struct ScriptLineFacts {
   // statement, one for each statement between ":" outside literals. A one-line If, closed or
   // not, is one statement that moves nothing.
   std::span<const LevelMoves> statements;
+  // The code ends in a continuation "_": the statement goes on on the next line.
+  bool continues;
 };
 
 class ScriptLineReader {

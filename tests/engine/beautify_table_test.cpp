@@ -367,6 +367,39 @@ const Row kDocumentKindRows[] = {
 };
 
 // A line of several statements moves the level by what each of them opens and closes.
+// A statement continued over lines with "_": its first line stands and moves the levels as the
+// statement written on one line would, its further lines one level in from it.
+const Row kContinuationRows[] = {
+    {"FurtherLinesOneLevelIn",
+     {"Dim a, _", "b, _", "c", "x = 1"},
+     {"Dim a, _", "  b, _", "  c", "x = 1"}},
+    {"ContinuedOneLineIfOpensNothing",
+     {"If a Then b = _", "1", "c"},
+     {"If a Then b = _", "  1", "c"}},
+    {"InsideABlock",
+     {"For i = 1 To 2", "s = s & f(i, _", "2)", "Next"},
+     {"For i = 1 To 2", "  s = s & f(i, _", "    2)", "Next"}},
+    {"OpenerOnAFurtherLineActsAfterTheStatement",
+     {"x = \"a\" & _", "\"b\": Do", "y", "Loop"},
+     {"x = \"a\" & _", "  \"b\": Do", "  y", "Loop"}},
+    {"CloserOnAFurtherLineActsAfterTheStatement",
+     {"If a Then", "b = 1 _", ": End If", "c"},
+     {"If a Then", "  b = 1 _", "    : End If", "c"}},
+    {"UnderscoreAfterPunctuationContinues",
+     {"If a Then f x,_", "y", "z = a_", "w"},
+     {"If a Then f x,_", "  y", "z = a_", "w"}},
+    {"DelimiterEndsTheStatement",
+     {"<% x = 1 & _ %>", "<p>", "<%", "If a Then _", "%>"},
+     {"<%", "x = 1 & _", "%>", "<p>", "<%", "If a Then _", "  %>"}},
+    {"WithoutScriptIndentationAtTheStatementsPrefix",
+     {"<%", "If a Then", "x = 1 & _", "2", "End If", "%>"},
+     {"<%", "If a Then", "x = 1 & _", "2", "End If", "%>"},
+     kNoScript},
+    {"CommentAfterTheContinuation",
+     {"Sub S(a, _ ' first", "b)", "End Sub"},
+     {"Sub S(a, _ ' first", "  b)", "End Sub"}},
+};
+
 const Row kStatementRows[] = {
     {"ClosingAfterColon",
      {"Do While Not rs.EOF", "x = rs(0)", "rs.MoveNext: Loop", "y"},
@@ -550,6 +583,8 @@ INSTANTIATE_TEST_SUITE_P(OpeningInScript, BeautifyTable, ::testing::ValuesIn(kOp
 INSTANTIATE_TEST_SUITE_P(Verbatim, BeautifyTable, ::testing::ValuesIn(kVerbatimRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuoteRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(Continuation, BeautifyTable, ::testing::ValuesIn(kContinuationRows),
+                         kRowName);
 INSTANTIATE_TEST_SUITE_P(DocumentKind, BeautifyTable, ::testing::ValuesIn(kDocumentKindRows),
                          kRowName);
 INSTANTIATE_TEST_SUITE_P(BlockLayout, BeautifyTable, ::testing::ValuesIn(kBlockLayoutRows),

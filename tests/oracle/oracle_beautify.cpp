@@ -1,5 +1,6 @@
 // The run, step by step, on the 16-bit line list.
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -212,19 +213,36 @@ class IndentationPass {
 
   void Run(UnitLineList& list) {
     in_script_ = script_throughout_;
+    list_ = &list;
     int count = list.Count();
-    for (int i = 0; i < count; ++i) list.Put(i, IndentLine(list.Get(i), i));
+    for (int i = 0; i < count; ++i) {
+      Units line = list.Get(i);
+      if (!IsScriptLine(line)) EndStatement();
+      if (std::optional<Units> result = IndentLine(line, i)) list.Put(i, *result);
+    }
+    EndStatement();
   }
 
  private:
-  Units IndentLine(Units line, int i) {
+  // Whether IndentLine reads the line as a script line.
+  bool IsScriptLine(const Units& line) const {
+    if (!line.empty() &&
+        (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
+      return false;
+    }
+    if (script_throughout_) return true;
+    return Pos(U("<%"), line) == 0 && Pos(U("%>"), line) == 0 && in_script_;
+  }
+
+  // A line's result, or none yet for a line of a statement continued over lines.
+  std::optional<Units> IndentLine(Units line, int i) {
     // A verbatim line keeps its place and bytes; the walk goes on in what follows it.
     if (!line.empty() &&
         (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
       in_script_ = line[0] == oracle::kVerbatimThenScript;
       return line;
     }
-    if (script_throughout_) return ScriptLine(line);
+    if (script_throughout_) return ScriptLine(line, i);
     if (Pos(U("<%"), line) > 0) {
       in_script_ = true;
       if (settings_.html == HtmlLayout::Keep) {
@@ -238,7 +256,7 @@ class IndentationPass {
       in_script_ = false;
       return Prefix() + line;
     }
-    if (in_script_) return ScriptLine(line);
+    if (in_script_) return ScriptLine(line, i);
     switch (settings_.html) {
       case HtmlLayout::Flat:
         return Prefix() + line;
@@ -252,27 +270,76 @@ class IndentationPass {
     throw std::logic_error("no such HTML layout");
   }
 
-  Units ScriptLine(Units line) {
+  // A line whose code ends in a continuation starts, or goes on with, a statement continued
+  // over lines: its result waits for the statement's last line.
+  std::optional<Units> ScriptLine(Units line, int i) {
     line = CloseOneLineIf(line);
-    std::vector<Units> statements = Statements(line);
-    if (!statements.empty()) return StatementsLine(line, statements);
-    Units s = oracle::LineSignature(line);
-    if (settings_.doscript) {
-      for (const std::string& entry : settings_.keywords.outdent) {
-        if (Counts(s, entry)) --script_;
+    Units code = CodeOf(line);
+    if (EndsInContinuation(code) || !statement_lines_.empty()) {
+      statement_lines_.push_back(i);
+      statement_closed_.push_back(line);
+      if (!statement_on_one_line_.empty()) statement_on_one_line_ += U(" ");
+      if (EndsInContinuation(code)) {
+        code.pop_back();
+        while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
+        statement_on_one_line_ += code;
+        return std::nullopt;
       }
-      if (Holds(s, kEndIfWord)) --script_;
-      if (BeginsWith(s, kIfHead) && HoldsEndIf(s)) ++script_;
+      statement_on_one_line_ += code;
+      EndStatement();
+      return std::nullopt;
     }
-    Units result = Prefix() + line;
-    if (settings_.doscript) {
-      for (const std::string& entry : settings_.keywords.indent) {
-        if (!Counts(s, entry) || ClosedAsEndOrExit(s, entry)) continue;
-        ++script_;
-      }
-    }
-    if (script_ < 0) script_ = 0;
+    Placement p = Place(line);
+    Units result = PrefixAt(p.prefix_level) + line;
+    script_ = p.level_after;
     return result;
+  }
+
+  // The first line of a continued statement stands and moves the level as the whole statement
+  // written on one line would; each further line stands one level in from it.
+  void EndStatement() {
+    if (statement_lines_.empty()) return;
+    Placement p = Place(CloseOneLineIf(statement_on_one_line_));
+    int further = settings_.doscript ? p.prefix_level + 1 : p.prefix_level;
+    for (std::size_t k = 0; k < statement_lines_.size(); ++k) {
+      list_->Put(statement_lines_[k],
+                 PrefixAt(k == 0 ? p.prefix_level : further) + statement_closed_[k]);
+    }
+    script_ = p.level_after;
+    statement_lines_.clear();
+    statement_closed_.clear();
+    statement_on_one_line_.clear();
+  }
+
+  static Units CodeOf(const Units& line) {
+    Units code = Copy(line, 1, oracle::CommentStart(line));
+    while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
+    return code;
+  }
+
+  // The level a script line's prefix stands at, and the level after it.
+  struct Placement {
+    int prefix_level;
+    int level_after;
+  };
+
+  Placement Place(const Units& line) {
+    std::vector<Units> statements = Statements(line);
+    if (!statements.empty()) return PlaceStatements(statements);
+    if (!settings_.doscript) return {script_, script_};
+    Units s = oracle::LineSignature(line);
+    int level = script_;
+    for (const std::string& entry : settings_.keywords.outdent) {
+      if (Counts(s, entry)) --level;
+    }
+    if (Holds(s, kEndIfWord)) --level;
+    if (BeginsWith(s, kIfHead) && HoldsEndIf(s)) ++level;
+    int prefix_level = level;
+    for (const std::string& entry : settings_.keywords.indent) {
+      if (!Counts(s, entry) || ClosedAsEndOrExit(s, entry)) continue;
+      ++level;
+    }
+    return {prefix_level, std::max(level, 0)};
   }
 
   // The statements of a line whose code holds a ":" outside string literals (quotes counted
@@ -311,7 +378,7 @@ class IndentationPass {
   // Each statement counts as a line would; a one-line If counts nothing. The prefix takes off
   // what the first statement closes, and what each next one closes for as long as every
   // statement before it closed something and opened nothing.
-  Units StatementsLine(const Units& line, const std::vector<Units>& statements) {
+  Placement PlaceStatements(const std::vector<Units>& statements) {
     int prefix_level = script_;
     int change = 0;
     bool only_closed = true;
@@ -335,11 +402,7 @@ class IndentationPass {
       only_closed = only_closed && closes > 0 && opens == 0;
       change += opens - closes;
     }
-    Units result =
-        anchor_ + Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, prefix_level * width_) + line;
-    script_ += change;
-    if (script_ < 0) script_ = 0;
-    return result;
+    return {prefix_level, std::max(script_ + change, 0)};
   }
 
   // An opener held as "End X" or "Exit X" opens nothing, nor does an If that "EndIf" closes.
@@ -384,9 +447,10 @@ class IndentationPass {
     return n - 5 < 1 || !oracle::IsWordUnit(sc[n - 6]);
   }
 
+  // A "_" that ends the code continues the statement, unless it ends a name ("a_").
   static bool EndsInContinuation(const Units& code) {
     int n = Length(code);
-    return n >= 2 && code[n - 1] == '_' && (code[n - 2] == ' ' || code[n - 2] == '\t');
+    return n >= 1 && code[n - 1] == '_' && (n == 1 || !oracle::IsWordUnit(code[n - 2]));
   }
 
   Units TagsLine(const Units& line) {
@@ -556,8 +620,10 @@ class IndentationPass {
     return close > 1 && line[close - 2] == '/';
   }
 
-  Units Prefix() const {
-    return anchor_ + Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, script_ * width_);
+  Units Prefix() const { return PrefixAt(script_); }
+
+  Units PrefixAt(int script_level) const {
+    return anchor_ + Copy(unit_, 1, html_ * width_) + Copy(unit_, 1, script_level * width_);
   }
 
   const BeautifySettings& settings_;
@@ -567,6 +633,12 @@ class IndentationPass {
   int html_ = 0;
   int script_ = 0;
   bool in_script_ = false;
+  UnitLineList* list_ = nullptr;
+  // The statement continued over lines being read: its lines' places and closed forms, and
+  // their codes joined as one line.
+  std::vector<int> statement_lines_;
+  std::vector<Units> statement_closed_;
+  Units statement_on_one_line_;
   std::vector<Units> indents_;
   Units anchor_;  // kept indentation: that of the last "<%" line
   // The block layout.

@@ -1,0 +1,27 @@
+#include "continued_statement.h"
+
+namespace quellin {
+
+namespace {
+
+std::string_view CodeWithoutContinuation(std::string_view code) {
+  if (!code.empty() && code.back() == '_') code.remove_suffix(1);
+  while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.remove_suffix(1);
+  return code;
+}
+
+}  // namespace
+
+void ContinuedStatement::Add(const ScriptLineFacts& facts, const char* input_line) {
+  if (held_ == lines_.size()) lines_.emplace_back();
+  HeldLine& line = lines_[held_++];
+  line.code.assign(facts.code);
+  line.appended.assign(facts.appended);
+  line.input_line = input_line;
+  const std::string_view code = facts.code.substr(0, facts.code_end);
+  if (held_ > 1) on_one_line_ += ' ';
+  on_one_line_ += facts.continues ? CodeWithoutContinuation(code) : code;
+  if (!facts.appended.empty()) on_one_line_ += kOneLineIfClosing;
+}
+
+}  // namespace quellin
