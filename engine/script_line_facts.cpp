@@ -14,11 +14,14 @@ namespace {
 // "\263" is the boundary mark, byte 0xB3.
 constexpr std::string_view kIf = "\263IF\263";
 
-// "Then" closes the signature as a word of its own: a block If.
+// "Then" closes the signature as a word of its own: a block If. A number just before it ends
+// there ("n = 1Then"); a name does not ("x1Then" is a name).
 bool EndsWithThen(std::string_view signature) {
   constexpr std::string_view kThen = "THEN\263";
   if (signature.size() < kThen.size() + 1 || !signature.ends_with(kThen)) return false;
-  return !IsWordByte(static_cast<unsigned char>(signature[signature.size() - kThen.size() - 1]));
+  std::size_t before = signature.size() - kThen.size();
+  while (before > 0 && signature[before - 1] >= '0' && signature[before - 1] <= '9') --before;
+  return before == 0 || !IsWordByte(static_cast<unsigned char>(signature[before - 1]));
 }
 
 // A "_" that ends the code continues the statement, unless it ends a name ("a_").
@@ -48,11 +51,17 @@ std::size_t CodeEnd(std::string_view line, std::size_t comment) {
 // The signature of a line's code, from a signature that goes on into the blanks and TABs
 // before the comment by one byte: a blank there is the mark that closes the code's signature,
 // a TAB is not. (A TAB is left only where the quotes before it leave the line in a string.)
+// The closed copy is padded as a signature in a buffer is, to be matched in blocks.
 std::string_view ClosedCodeSignature(std::string_view signature, std::string_view gap,
                                      std::string& closed) {
   if (gap.empty() || gap.front() != '\t') return signature;
   closed.assign(signature.substr(0, signature.size() - 1)) += kBoundary;
-  return closed;
+  closed.append(kSignaturePadding, '\0');
+  return std::string_view(closed).substr(0, signature.size());
+}
+
+std::uint64_t LowBits(std::size_t count) {
+  return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
 
 }  // namespace
@@ -143,18 +152,22 @@ ScriptLineReader::Outcome ScriptLineReader::ReadSignature(std::string_view line,
   const std::string_view code_signature = ClosedCodeSignature(
       view.end.substr(0, view.code_part), line.substr(code_end, comment - code_end),
       code_signature_);
+  // The keywords are those of the code alone: the blanks and TABs before a comment hide none.
+  const bool marks_known = view.whole && view.match_from == 0 &&
+                           code_signature.data() == view.end.data() && view.marks != 0;
   std::uint64_t held =
-      view.held_before | (view.whole && view.match_from == 0
-                              ? keywords_.FindScript(view.end, view.marks)
-                              : keywords_.FindScript(view.end.substr(view.match_from)));
+      view.held_before |
+      (marks_known
+           ? keywords_.FindScript(code_signature, view.marks & LowBits(code_signature.size()))
+           : keywords_.FindScript(code_signature.substr(view.match_from)));
   const bool one_line_if = IsOneLineIf(view.whole ? code_signature : view.head,
                                        keywords_.HoldsEndIf(held), code_signature, code);
-  std::string_view signature = view.end;
+  std::string_view signature = code_signature;
   std::string_view appended;
   if (one_line_if) {
-    const std::string_view before_comment = CloseOneLineIf(line, code_end, comment);
+    CloseOneLineIf(line, code_end);
     appended = closing_;
-    signature = ExtendedSignature(code_signature, before_comment, signature_buffer_);
+    signature = ExtendedSignature(code_signature, kOneLineIfClosing, signature_buffer_);
     held = view.held_before | keywords_.FindScript(signature.substr(view.match_from));
   }
   if (!view.whole && keywords_.NeedsWholeSignature(held)) return Outcome::NeedsWholeSignature;
@@ -189,17 +202,13 @@ ScriptLineFacts ScriptLineReader::OneStatement(std::size_t code_end, std::size_t
 }
 
 // What closes a one-line If, and the rest of the line after it, goes into closing_, after the
-// code: it is kept apart from the line, which may be long. Returns its part before the
-// comment, which the signature takes in: the closed line's comment is the same comment, moved,
-// as the appended words and blank hold no quote, apostrophe or REM.
-std::string_view ScriptLineReader::CloseOneLineIf(std::string_view line, std::size_t code_end,
-                                                  std::size_t comment) {
+// code: it is kept apart from the line, which may be long. The closed line's comment is the
+// same comment, moved, as the appended words and blank hold no quote, apostrophe or REM.
+void ScriptLineReader::CloseOneLineIf(std::string_view line, std::size_t code_end) {
   const std::string_view rest = line.substr(code_end);
   closing_.assign(kOneLineIfClosing);
   if (!rest.empty() && IsWordByte(static_cast<unsigned char>(rest.front()))) closing_ += ' ';
-  const std::size_t before_comment = closing_.size() + (comment - code_end);
   closing_ += rest;
-  return std::string_view(closing_).substr(0, before_comment);
 }
 
 // The pieces of code between the ":" that stand outside string literals, trimmed, empty ones

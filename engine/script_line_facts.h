@@ -66,7 +66,7 @@ class ScriptLineReader {
   bool ReadWindowed(std::string_view line, ScriptLineFacts& facts);
   Outcome ReadSignature(std::string_view line, std::size_t comment, const SignatureView& view,
                         ScriptLineFacts& facts, bool may_split);
-  std::string_view CloseOneLineIf(std::string_view line, std::size_t code_end, std::size_t comment);
+  void CloseOneLineIf(std::string_view line, std::size_t code_end);
   bool SplitStatements(std::string_view code);
   void ReadStatements();
   ScriptLineFacts OneStatement(std::size_t code_end, std::size_t comment, std::string_view code,

@@ -369,6 +369,23 @@ const Row kDocumentKindRows[] = {
 // A line of several statements moves the level by what each of them opens and closes.
 // A statement continued over lines with "_": its first line stands and moves the levels as the
 // statement written on one line would, its further lines one level in from it.
+// The code's keywords and its end are read on the code alone.
+const Row kCodeEndRows[] = {
+    {"ThenAfterANumber",
+     {"If n = 1Then", "a", "End If", "If x1Then", "b"},
+     {"If n = 1Then", "  a", "End If", "If x1Then end if", "b"}},
+    {"TabBeforeTheCommentOfAOneLineIf",
+     {"<p>5\" wide<% If a Then b\t' note", "c", "%>"},
+     {"<p>5\" wide", "<%", "If a Then b end if\t' note", "c", "%>"},
+     {},
+     {{"<p>5\" wide", "<%", "If a Then b end if ' note", "c", "%>"}}},
+    {"TabBeforeTheCommentOfAnOpener",
+     {"<p>5\" wide<% Do\t' note", "c", "Loop %>"},
+     {"<p>5\" wide", "<%", "Do\t' note", "  c", "Loop", "%>"},
+     {},
+     {{"<p>5\" wide", "<%", "Do ' note", "  c", "Loop", "%>"}}},
+};
+
 const Row kContinuationRows[] = {
     {"FurtherLinesOneLevelIn",
      {"Dim a, _", "b, _", "c", "x = 1"},
@@ -583,6 +600,7 @@ INSTANTIATE_TEST_SUITE_P(OpeningInScript, BeautifyTable, ::testing::ValuesIn(kOp
 INSTANTIATE_TEST_SUITE_P(Verbatim, BeautifyTable, ::testing::ValuesIn(kVerbatimRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuoteRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(CodeEnd, BeautifyTable, ::testing::ValuesIn(kCodeEndRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(Continuation, BeautifyTable, ::testing::ValuesIn(kContinuationRows),
                          kRowName);
 INSTANTIATE_TEST_SUITE_P(DocumentKind, BeautifyTable, ::testing::ValuesIn(kDocumentKindRows),

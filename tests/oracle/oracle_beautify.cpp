@@ -327,7 +327,8 @@ class IndentationPass {
     std::vector<Units> statements = Statements(line);
     if (!statements.empty()) return PlaceStatements(statements);
     if (!settings_.doscript) return {script_, script_};
-    Units s = oracle::LineSignature(line);
+    // The keywords are those of the code alone: the blanks and TABs before a comment hide none.
+    Units s = oracle::LineSignature(CodeOf(line));
     int level = script_;
     for (const std::string& entry : settings_.keywords.outdent) {
       if (Counts(s, entry)) --level;
@@ -441,10 +442,13 @@ class IndentationPass {
     return code + U(" end if") + gap + rest;
   }
 
+  // A number just before "Then" ends there; a name does not.
   static bool EndsInWholeWordThen(const Units& sc) {
     int n = Length(sc);
     if (n < 5 || Copy(sc, n - 4, 5) != U(kThenEnd)) return false;
-    return n - 5 < 1 || !oracle::IsWordUnit(sc[n - 6]);
+    int before = n - 5;  // the 1-based place of the unit before "THEN"
+    while (before >= 1 && sc[before - 1] >= '0' && sc[before - 1] <= '9') --before;
+    return before < 1 || !oracle::IsWordUnit(sc[before - 1]);
   }
 
   // A "_" that ends the code continues the statement, unless it ends a name ("a_").
