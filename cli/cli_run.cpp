@@ -1,6 +1,7 @@
 #include "cli_run.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,6 +75,14 @@ struct Outcome {
   std::string bytes;
 };
 
+// The cores this process may run on: fewer than the machine has under taskset or a
+// container's CPU set.
+unsigned UsableCores() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::string Counted(std::size_t count, std::string_view what) {
   std::string digits = std::to_string(count);
   for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
@@ -87,6 +96,8 @@ class Batch {
       : options_(options), console_(console), out_(console.out), err_(console.err),
         resolver_(options) {
     if (options.mode == Mode::Save || options.mode == Mode::Write) replacement_.emplace();
+    const unsigned threads = options.jobs > 0 ? options.jobs : UsableCores();
+    for (unsigned worker = 0; worker < threads; ++worker) memos_.emplace_back(resolver_);
   }
 
   int Run() {
@@ -101,10 +112,12 @@ class Batch {
         if (!PrintJob(job)) break;
       }
     } else {
-      const unsigned threads = options_.jobs > 0 ? options_.jobs
-                                                 : std::max(1u, std::thread::hardware_concurrency());
+      // A check's results are a name at most, so many may wait; the others may hold a file.
+      const WorkSharing sharing{static_cast<unsigned>(memos_.size()),
+                                options_.mode == Mode::Check ? std::size_t{16} : std::size_t{2}};
       RunInOrder<Outcome>(
-          jobs.size(), threads, [&](std::size_t i) { return Work(jobs[i]); },
+          jobs.size(), sharing,
+          [&](std::size_t i, unsigned worker) { return Work(jobs[i], memos_[worker]); },
           [&](Outcome& outcome) { return Report(outcome); });
       CommitWrites();
       if (walked_ && !options_.quiet) Summarize();
@@ -150,8 +163,8 @@ class Batch {
     return job.from_stdin() ? options_.stdin_filename : job.path;
   }
 
-  // One file of an in-place or --save run; runs on any thread.
-  Outcome Work(const Job& job) {
+  // One file of an in-place or --save run; runs on any thread, with that thread's memo.
+  Outcome Work(const Job& job, SettingsMemo& memo) {
     Outcome outcome;
     outcome.name = NameOf(job);
     if (!job.message.empty()) {
@@ -164,10 +177,10 @@ class Batch {
       outcome.error = std::move(message);
       return std::move(outcome);
     };
-    FileSettings settings = resolver_.For(SettingsName(job));
-    if (!settings.error.empty()) {
+    const std::shared_ptr<const FileSettings> settings = memo.For(SettingsName(job));
+    if (!settings->error.empty()) {
       outcome.error_once = true;
-      return fail(settings.error);
+      return fail(settings->error);
     }
     if (options_.mode == Mode::Write) {
       // Refused before it is read: a FIFO named here would block the read.
@@ -177,7 +190,7 @@ class Batch {
     ReadInput read = Read(job, outcome.name);
     if (!read.error.empty()) return fail(std::move(read.error));
     try {
-      Beautify(job, read.bytes, settings.run, outcome);
+      Beautify(job, read.bytes, settings->run, outcome);
     } catch (const NotTextError& error) {
       return fail(Quoted(outcome.name) + " " + error.what());
     } catch (const std::bad_alloc&) {
@@ -279,9 +292,9 @@ class Batch {
       job.failure ? Fail(job.message) : Note(job.message);
       return true;
     }
-    FileSettings settings = resolver_.For(SettingsName(job));
-    if (!settings.error.empty()) {
-      if (reported_.insert(settings.error).second) Fail(settings.error);
+    const std::shared_ptr<const FileSettings> settings = memos_.front().For(SettingsName(job));
+    if (!settings->error.empty()) {
+      if (reported_.insert(settings->error).second) Fail(settings->error);
       failed_ = true;
       return true;
     }
@@ -291,7 +304,7 @@ class Batch {
       return true;
     }
     try {
-      FormatDocument(read.bytes.View(), settings.run.settings, settings.run.format, {},
+      FormatDocument(read.bytes.View(), settings->run.settings, settings->run.format, {},
                      [this](std::string_view piece) {
                        if (!Output(piece)) throw OutputClosed{};
                      });
@@ -307,7 +320,8 @@ class Batch {
 
   void ShowSettings(const Job& job) {
     const std::string name = SettingsName(job);
-    const FileSettings settings = resolver_.For(name);
+    const std::shared_ptr<const FileSettings> found = memos_.front().For(name);
+    const FileSettings& settings = *found;
     if (!settings.error.empty()) return Fail(settings.error);
     std::string text = "# the settings for " + Quoted(name) + " and where each comes from\n";
     for (const SettingEntry& entry : SettingTable()) {
@@ -376,6 +390,7 @@ class Batch {
   Stream out_;
   Stream err_;
   SettingsResolver resolver_;
+  std::vector<SettingsMemo> memos_;             // one for each thread of the batch
   std::optional<FileReplacement> replacement_;  // only where files are written
   std::set<std::string> reported_;              // config faults, each reported once
   std::size_t counts_[3] = {};                  // by Result

@@ -180,29 +180,37 @@ std::shared_ptr<const EditorConfigCache::Chain> EditorConfigCache::ChainOf(
   return chain;
 }
 
-EditorConfigLayout EditorConfigCache::For(const std::string& path) {
-  EditorConfigLayout result;
-  std::error_code error;
-  const fs::path full = fs::absolute(path, error).lexically_normal();
-  if (error) return result;
-  std::shared_ptr<const Chain> chain;
-  {
-    const std::lock_guard lock(mutex_);
-    chain = ChainOf(full.parent_path().string());
+std::shared_ptr<const EditorConfigCache::Chain> EditorConfigCache::ChainFor(
+    const std::string& folder) {
+  const std::lock_guard lock(mutex_);
+  return ChainOf(folder);
+}
+
+std::vector<EditorConfigCache::SectionPlace> EditorConfigCache::MatchingSections(
+    const Chain& chain, std::string_view file) {
+  std::vector<SectionPlace> sections;
+  for (std::uint32_t f = 0; f < chain.files.size(); ++f) {
+    const ParsedFile& parsed = *chain.files[f];
+    const std::string_view relative = file.substr(parsed.folder.size());
+    for (std::uint32_t s = 0; s < parsed.sections.size(); ++s) {
+      if (parsed.sections[s].glob.Matches(relative, false)) sections.emplace_back(f, s);
+    }
   }
-  if (!chain->error.empty()) {
-    result.error = chain->error;
+  return sections;
+}
+
+EditorConfigLayout EditorConfigCache::LayoutOf(const Chain& chain,
+                                               const std::vector<SectionPlace>& sections) {
+  EditorConfigLayout result;
+  if (!chain.error.empty()) {
+    result.error = chain.error;
     return result;
   }
-  const std::string file = full.string();
   Properties properties;
-  for (const auto& parsed : chain->files) {
-    const std::string_view relative = std::string_view(file).substr(parsed->folder.size());
-    for (const auto& section : parsed->sections) {
-      if (!section.glob.Matches(relative, false)) continue;
-      for (const auto& [key, value] : section.properties) {
-        properties.insert_or_assign(key, Property{value, parsed->path});
-      }
+  for (const auto& [file, section] : sections) {
+    const ParsedFile& parsed = *chain.files[file];
+    for (const auto& [key, value] : parsed.sections[section].properties) {
+      properties.insert_or_assign(key, Property{value, parsed.path});
     }
   }
   ReadIndent(properties, result.layer);

@@ -4,13 +4,17 @@
 //
 // Each .editorconfig is read once and each folder's chain of them (up to one with
 // root = true) is found once, so a walk under a large file costs its parse once and a
-// match of its sections per file. Safe to use from several threads.
+// match of its sections per file. Safe to use from several threads; a caller that keeps the
+// chain of a folder matches its files without a lock.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "setting_table.h"
 
@@ -23,15 +27,25 @@ struct EditorConfigLayout {
 
 class EditorConfigCache {
  public:
+  struct Chain;  // the .editorconfig files that apply in one folder, the outermost first
+  // A section by its file's place in the chain and its own place in that file.
+  using SectionPlace = std::pair<std::uint32_t, std::uint32_t>;
+
   EditorConfigCache();
   ~EditorConfigCache();
 
-  // The layout for path (which need not exist), from the .editorconfig files above it.
-  EditorConfigLayout For(const std::string& path);
+  // The chain for files in an absolute, lexically normal folder.
+  std::shared_ptr<const Chain> ChainFor(const std::string& folder);
+
+  // The sections of chain that match file (absolute, lexically normal, in the chain's
+  // folder), by their places: files with the same places get the same layout.
+  static std::vector<SectionPlace> MatchingSections(const Chain& chain, std::string_view file);
+
+  // The layout those sections give; the error of a chain that holds a bad file.
+  static EditorConfigLayout LayoutOf(const Chain& chain, const std::vector<SectionPlace>& sections);
 
  private:
   struct ParsedFile;
-  struct Chain;
   std::shared_ptr<const Chain> ChainOf(const std::string& folder);
   std::shared_ptr<const ParsedFile> Parse(const std::string& folder);
 

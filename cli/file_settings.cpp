@@ -29,18 +29,9 @@ std::string IndentError(const SettingLayer& layer, const std::string& name) {
          Quoted(name) + ")";
 }
 
-}  // namespace
-
-SettingsResolver::SettingsResolver(const CliOptions& options)
-    : options_(options), configs_(FixedConfig(options), options.project_config) {}
-
-std::shared_ptr<const ProjectConfig> SettingsResolver::ConfigFor(const std::string& folder) {
-  return configs_.ForFolder(folder);
-}
-
-SettingLayer SettingsResolver::Defaults() const {
+SettingLayer DefaultsFor(Mode mode) {
   SettingLayer defaults;
-  const bool new_result = options_.mode == Mode::Print || options_.mode == Mode::Save;
+  const bool new_result = mode == Mode::Print || mode == Mode::Save;
   const std::pair<std::string_view, ConfigValue> values[] = {
       {"indent-style", std::string("space")},
       {"indent-width", std::int64_t{IndentStyle{}.width}},
@@ -48,7 +39,7 @@ SettingLayer SettingsResolver::Defaults() const {
       {"vbscript-indent", true},
       {"encoding", std::string("auto")},
       // The window's batch writes CR LF; in place, a file keeps the line ends it has.
-      {"eol", std::string(options_.mode == Mode::Save ? "crlf" : "keep")},
+      {"eol", std::string(mode == Mode::Save ? "crlf" : "keep")},
       // A run that checks or rewrites files in place must find a formatted file unchanged,
       // so it adds no stamp unless asked.
       {"stamp", new_result},
@@ -59,28 +50,54 @@ SettingLayer SettingsResolver::Defaults() const {
   return defaults;
 }
 
-FileSettings SettingsResolver::For(const std::string& name) {
+// Appends the bytes of plain values to a memo key.
+template <typename Value>
+void AppendBytes(std::string& key, const Value& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::string FolderOf(const std::string& absolute) {
+  const std::size_t slash = absolute.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : absolute.substr(0, slash);
+}
+
+}  // namespace
+
+SettingsResolver::SettingsResolver(const CliOptions& options)
+    : options_(options), defaults_(DefaultsFor(options.mode)),
+      configs_(FixedConfig(options), options.project_config) {}
+
+std::shared_ptr<const ProjectConfig> SettingsResolver::ConfigFor(const std::string& folder) {
+  return configs_.ForFolder(folder);
+}
+
+SettingsResolver::FolderConfigs SettingsResolver::ForFolder(const std::string& folder) {
+  return {configs_.ForFolder(folder),
+          options_.editorconfig ? editorconfig_.ChainFor(folder) : nullptr};
+}
+
+FileSettings SettingsResolver::Build(
+    const std::string& name, const std::string& absolute, const FolderConfigs& configs,
+    const std::vector<std::size_t>& overrides,
+    const std::vector<EditorConfigCache::SectionPlace>& sections) const {
   FileSettings result;
   result.layer = options_.settings;
-  const std::string absolute = name.empty() ? std::string() : AbsolutePath(name);
-  const std::string folder =
-      name.empty() ? AbsolutePath(".") : std::filesystem::path(absolute).parent_path().string();
-  if (const std::shared_ptr<const ProjectConfig> config = configs_.ForFolder(folder)) {
+  if (const ProjectConfig* config = configs.config.get()) {
     if (!config->error.empty()) {
       result.error = config->error;
       return result;
     }
-    FillFrom(result.layer, name.empty() ? config->top : config->LayerFor(absolute));
+    FillFrom(result.layer, name.empty() ? config->top : config->LayerOf(overrides));
   }
-  if (options_.editorconfig && !name.empty()) {
-    EditorConfigLayout found = editorconfig_.For(name);
+  if (configs.chain && !name.empty()) {
+    EditorConfigLayout found = EditorConfigCache::LayoutOf(*configs.chain, sections);
     if (!found.error.empty()) {
       result.error = found.error;
       return result;
     }
     FillFrom(result.layer, found.layer);
   }
-  FillFrom(result.layer, Defaults());
+  FillFrom(result.layer, defaults_);
   if (!result.layer.values.language) {
     result.layer.values.language = DocumentKindOfName(name);
     result.layer.origins.insert_or_assign("language", Origin{"default (by file name)", "", ""});
@@ -93,6 +110,39 @@ FileSettings SettingsResolver::For(const std::string& name) {
     result.run.format.replace_old_stamp = true;
   }
   return result;
+}
+
+std::shared_ptr<const FileSettings> SettingsMemo::For(const std::string& name) {
+  const std::string absolute = name.empty() ? std::string() : AbsolutePath(name);
+  std::string folder = name.empty() ? AbsolutePath(".") : FolderOf(absolute);
+  if (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+  if (!looked_up_ || folder != folder_) {
+    configs_ = resolver_.ForFolder(folder);
+    folder_ = std::move(folder);
+    looked_up_ = true;
+  }
+  std::vector<std::size_t> overrides;
+  std::vector<EditorConfigCache::SectionPlace> sections;
+  if (!name.empty() && configs_.config && configs_.config->error.empty()) {
+    overrides = configs_.config->OverridesFor(absolute);
+  }
+  if (!name.empty() && configs_.chain) {
+    sections = EditorConfigCache::MatchingSections(*configs_.chain, absolute);
+  }
+  std::string key;
+  AppendBytes(key, configs_.config.get());
+  AppendBytes(key, configs_.chain.get());
+  AppendBytes(key, name.empty());
+  AppendBytes(key, DocumentKindOfName(name));
+  for (const std::size_t place : overrides) AppendBytes(key, place);
+  AppendBytes(key, '/');
+  for (const auto& place : sections) AppendBytes(key, place);
+  if (const auto it = built_.find(key); it != built_.end()) return it->second;
+  auto settings = std::make_shared<const FileSettings>(
+      resolver_.Build(name, absolute, configs_, overrides, sections));
+  // An error names its file, so it is not handed to another.
+  if (settings->error.empty()) built_.emplace(std::move(key), settings);
+  return settings;
 }
 
 }  // namespace quellin::cli

@@ -135,18 +135,65 @@ void Read(ProjectConfig& config) {
 
 }  // namespace
 
+namespace {
+
+// The folder relative paths start from, asked of the system once: the tool never changes it,
+// and a walk would otherwise ask for it once for every file.
+const std::string& WorkingFolder() {
+  static const std::string folder = [] {
+    std::error_code ignored;
+    return fs::current_path(ignored).string();
+  }();
+  return folder;
+}
+
+// Whether an absolute path is already lexically normal: no empty, "." or ".." name in it and
+// no trailing "/".
+bool IsNormalAbsolute(std::string_view path) {
+  if (path == "/") return true;
+  if (!path.starts_with('/') || path.ends_with('/')) return false;
+  for (std::size_t at = 1; at <= path.size();) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    const std::string_view name = path.substr(at, end - at);
+    if (name.empty() || name == "." || name == "..") return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string AbsolutePath(const std::string& path) {
+  const std::string& working = WorkingFolder();
+  if (!path.empty() && !working.empty()) {
+    std::string joined = path.starts_with('/') ? path : working + "/" + path;
+    if (IsNormalAbsolute(joined)) return joined;
+  }
   std::error_code ignored;
   return fs::absolute(path, ignored).lexically_normal().string();
 }
 
-SettingLayer ProjectConfig::LayerFor(const std::string& absolute_path) const {
-  const std::string_view relative = std::string_view(absolute_path).substr(folder.size());
+std::vector<std::size_t> ProjectConfig::OverridesFor(std::string_view absolute_path) const {
+  // A file outside the folder (named with --config) is matched by its name alone.
+  const std::string_view relative =
+      absolute_path.starts_with(folder) ? absolute_path.substr(folder.size())
+                                        : absolute_path.substr(absolute_path.rfind('/') + 1);
+  std::vector<std::size_t> matching;
+  for (std::size_t at = 0; at < overrides.size(); ++at) {
+    const std::vector<PathGlob>& globs = overrides[at].files;
+    if (std::any_of(globs.begin(), globs.end(),
+                    [&](const PathGlob& glob) { return glob.Matches(relative, false); })) {
+      matching.push_back(at);
+    }
+  }
+  return matching;
+}
+
+SettingLayer ProjectConfig::LayerOf(const std::vector<std::size_t>& matching_overrides) const {
   SettingLayer layer;
-  for (auto it = overrides.rbegin(); it != overrides.rend(); ++it) {
-    const bool matches = std::any_of(it->files.begin(), it->files.end(),
-                                     [&](const PathGlob& glob) { return glob.Matches(relative, false); });
-    if (matches) FillFrom(layer, it->layer);
+  // Later overrides win: they fill the layer first.
+  for (auto it = matching_overrides.rbegin(); it != matching_overrides.rend(); ++it) {
+    FillFrom(layer, overrides[*it].layer);
   }
   FillFrom(layer, top);
   return layer;

@@ -29,8 +29,10 @@ struct ProjectConfig {
   std::vector<Override> overrides;  // later ones win
   std::string error;                // "'FILE':LINE:COLUMN: reason"; empty when fine
 
-  // The settings for a file below folder: the overrides that match it over the top level.
-  SettingLayer LayerFor(const std::string& absolute_path) const;
+  // The places of the overrides whose globs match a file below folder.
+  std::vector<std::size_t> OverridesFor(std::string_view absolute_path) const;
+  // The settings those overrides give over the top level.
+  SettingLayer LayerOf(const std::vector<std::size_t>& matching_overrides) const;
   bool Excludes(const std::string& absolute_path, bool is_folder) const;
 };
 
