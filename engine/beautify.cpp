@@ -26,6 +26,7 @@ IndentOptions IndentOptionsOf(const BeautifySettings& settings) {
   options.width = settings.indent.width;
   options.html = settings.html;
   options.doscript = settings.doscript;
+  options.close_one_line_ifs = settings.close_one_line_ifs;
   return options;
 }
 

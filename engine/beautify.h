@@ -34,8 +34,13 @@ enum class DocumentKind { Auto, Asp, VBScript };
 // level in. Keep: every HTML line keeps the indentation it came with.
 enum class HtmlLayout { Flat, Tags, Blocks, Keep };
 
+// What becomes of blank input lines. Remove: every one goes. Keep: each run of them between
+// two other lines comes out as one empty line.
+enum class BlankLines { Remove, Keep };
+
 // Everything a run reads from its host. The defaults are the program's start-up
-// settings: two blanks per level, VBScript indentation on, HTML flat.
+// settings: two blanks per level, VBScript indentation on, HTML flat, blank lines removed,
+// one-line Ifs closed with " end if".
 struct BeautifySettings {
   IndentStyle indent = {};
   HtmlLayout html = HtmlLayout::Flat;
@@ -43,6 +48,9 @@ struct BeautifySettings {
   DocumentKind kind = DocumentKind::Auto;
   KeywordLists keywords = NormalisedKeywordLists();  // in comparison form
   Encoding encoding = Encoding::Windows1252;
+  BlankLines blank_lines = BlankLines::Remove;
+  // Off, a one-line If keeps its text, and moves the levels as it would with " end if".
+  bool close_one_line_ifs = true;
 };
 
 // Receives "Working: Step 1", "Working: Step 2", "Working: Step 3", "Working: Step 6".

@@ -72,21 +72,21 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
 void IndentationPass::ScriptLine(std::string_view line) {
   const ScriptLineFacts facts = script_lines_.Read(line);
   if (facts.continues || statement_.Open()) {
-    ContinueStatement(facts);
+    ContinueStatement(line, facts);
     return;
   }
   const int level_before = levels_.ScriptLevel();
   const std::string_view prefix = levels_.ScriptLine(facts.statements);
   if (observer_) Tell(ObservedLine::Kind::Script, line, &facts, level_before);
-  if (facts.appended.empty()) {
-    next_.Line(prefix, facts.code);
+  if (facts.appended.empty() || !options_.close_one_line_ifs) {
+    next_.Line(prefix, line);
   } else {
     next_.Line(prefix, facts.code, facts.appended);
   }
 }
 
-void IndentationPass::ContinueStatement(const ScriptLineFacts& facts) {
-  statement_.Add(facts, input_indent_.data());
+void IndentationPass::ContinueStatement(std::string_view line, const ScriptLineFacts& facts) {
+  statement_.Add(line, facts, options_.close_one_line_ifs, input_indent_.data());
   if (!facts.continues) WriteStatement();
 }
 

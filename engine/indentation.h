@@ -26,6 +26,7 @@ struct IndentOptions {
   int width = 2;    // units per level
   HtmlLayout html = HtmlLayout::Flat;
   bool doscript = true;
+  bool close_one_line_ifs = true;
 };
 
 class IndentationPass final : public LineSink {
@@ -64,7 +65,7 @@ class IndentationPass final : public LineSink {
   [[gnu::noinline]] LineKind KindOfLineWithPercent(std::string_view line) const;
   void Indent(LineKind kind, std::string_view line, bool delimiter_alone);
   void ScriptLine(std::string_view line);
-  void ContinueStatement(const ScriptLineFacts& facts);
+  void ContinueStatement(std::string_view line, const ScriptLineFacts& facts);
   // A line that is not script, or the end, ends a statement continued over lines.
   void EndStatement() {
     if (statement_.Open()) WriteStatement();

@@ -49,6 +49,7 @@ const BeautifySettings kBlocks{.html = HtmlLayout::Blocks, .kind = DocumentKind:
 const BeautifySettings kBlocksOneTab{
     .indent = {IndentUnit::Tab, 1}, .html = HtmlLayout::Blocks, .kind = DocumentKind::Asp};
 const BeautifySettings kKeep{.html = HtmlLayout::Keep, .kind = DocumentKind::Asp};
+const BeautifySettings kNoEndIf{.close_one_line_ifs = false};
 
 const std::vector<std::string> kBlockIf = {"<%", "If a Then", "b", "End If", "%>"};
 
@@ -369,6 +370,22 @@ const Row kDocumentKindRows[] = {
 // A line of several statements moves the level by what each of them opens and closes.
 // A statement continued over lines with "_": its first line stands and moves the levels as the
 // statement written on one line would, its further lines one level in from it.
+// Without closing, one-line Ifs keep their text and move the levels as if closed.
+const Row kUnclosedOneLineIfRows[] = {
+    {"KeepsItsText",
+     {"If a Then b ' note", "If x Then", "y", "End If"},
+     {"If a Then b ' note", "If x Then", "  y", "End If"},
+     kNoEndIf},
+    {"ElseOfAOneLineIfMovesNothing",
+     {"For i = 1 To 2", "If a Then b Else c", "d", "Next"},
+     {"For i = 1 To 2", "  If a Then b Else c", "  d", "Next"},
+     kNoEndIf},
+    {"InStatementsAndContinuedStatements",
+     {"s = a & _", "b: If c Then d", "e: If f Then g", "h"},
+     {"s = a & _", "  b: If c Then d", "e: If f Then g", "h"},
+     kNoEndIf},
+};
+
 // The code's keywords and its end are read on the code alone.
 const Row kCodeEndRows[] = {
     {"ThenAfterANumber",
@@ -600,6 +617,8 @@ INSTANTIATE_TEST_SUITE_P(OpeningInScript, BeautifyTable, ::testing::ValuesIn(kOp
 INSTANTIATE_TEST_SUITE_P(Verbatim, BeautifyTable, ::testing::ValuesIn(kVerbatimRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuoteRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(UnclosedOneLineIf, BeautifyTable,
+                         ::testing::ValuesIn(kUnclosedOneLineIfRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(CodeEnd, BeautifyTable, ::testing::ValuesIn(kCodeEndRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(Continuation, BeautifyTable, ::testing::ValuesIn(kContinuationRows),
                          kRowName);

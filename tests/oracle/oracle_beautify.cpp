@@ -272,12 +272,14 @@ class IndentationPass {
 
   // A line whose code ends in a continuation starts, or goes on with, a statement continued
   // over lines: its result waits for the statement's last line.
-  std::optional<Units> ScriptLine(Units line, int i) {
-    line = CloseOneLineIf(line);
+  // Without closing, a one-line If is written as it came and moves the level as if closed.
+  std::optional<Units> ScriptLine(const Units& input, int i) {
+    Units line = CloseOneLineIf(input);
+    const Units& written = settings_.close_one_line_ifs ? line : input;
     Units code = CodeOf(line);
     if (EndsInContinuation(code) || !statement_lines_.empty()) {
       statement_lines_.push_back(i);
-      statement_closed_.push_back(line);
+      statement_written_.push_back(written);
       if (!statement_on_one_line_.empty()) statement_on_one_line_ += U(" ");
       if (EndsInContinuation(code)) {
         code.pop_back();
@@ -290,7 +292,7 @@ class IndentationPass {
       return std::nullopt;
     }
     Placement p = Place(line);
-    Units result = PrefixAt(p.prefix_level) + line;
+    Units result = PrefixAt(p.prefix_level) + written;
     script_ = p.level_after;
     return result;
   }
@@ -303,11 +305,11 @@ class IndentationPass {
     int further = settings_.doscript ? p.prefix_level + 1 : p.prefix_level;
     for (std::size_t k = 0; k < statement_lines_.size(); ++k) {
       list_->Put(statement_lines_[k],
-                 PrefixAt(k == 0 ? p.prefix_level : further) + statement_closed_[k]);
+                 PrefixAt(k == 0 ? p.prefix_level : further) + statement_written_[k]);
     }
     script_ = p.level_after;
     statement_lines_.clear();
-    statement_closed_.clear();
+    statement_written_.clear();
     statement_on_one_line_.clear();
   }
 
@@ -641,7 +643,7 @@ class IndentationPass {
   // The statement continued over lines being read: its lines' places and closed forms, and
   // their codes joined as one line.
   std::vector<int> statement_lines_;
-  std::vector<Units> statement_closed_;
+  std::vector<Units> statement_written_;
   Units statement_on_one_line_;
   std::vector<Units> indents_;
   Units anchor_;  // kept indentation: that of the last "<%" line
