@@ -80,7 +80,7 @@ void Run(std::string_view text, const BeautifySettings& settings, const RunExtra
   IndentationPass indentation(IndentOptionsOf(settings), *keywords, extras.tuning,
                               script_throughout, input_indent, pieces, restoring);
   if (extras.observer) indentation.Observe(*extras.observer, text.data());
-  DelimiterSplit split(script_throughout, pieces, indentation);
+  DelimiterSplit split(script_throughout, settings.blank_lines, pieces, indentation);
   EvenOut even_out(settings.encoding, text.data() + text.size(), pieces, shield_kinds, split);
   PageScan page(text, shields, script_throughout, pieces, input_indent, even_out);
   Report(status, "Working: Step 2");

@@ -18,6 +18,12 @@ IndentationPass::IndentationPass(const IndentOptions& options, const IndentKeywo
       pieces_(pieces),
       next_(next) {}
 
+void IndentationPass::BlankLine() {
+  EndStatement();
+  if (observer_) Tell(ObservedLine::Kind::Blank, {});
+  next_.Line({}, {});
+}
+
 void IndentationPass::VerbatimLine(std::string_view line, bool script_follows) {
   EndStatement();
   in_script_ = script_follows;

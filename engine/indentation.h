@@ -47,6 +47,8 @@ class IndentationPass final : public LineSink {
 
   void Line(std::string_view line) override { Indent(KindOf(line), line, false); }
   void VerbatimLine(std::string_view line, bool script_follows) override;
+  // A kept blank line: empty, with no prefix. It ends a statement continued over lines.
+  void BlankLine();
   // The end of the document, which ends a statement still continued.
   void Finish() { EndStatement(); }
   // As Line gives a line of "<%" or "%>", without looking for them.

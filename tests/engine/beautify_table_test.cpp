@@ -50,6 +50,9 @@ const BeautifySettings kBlocksOneTab{
     .indent = {IndentUnit::Tab, 1}, .html = HtmlLayout::Blocks, .kind = DocumentKind::Asp};
 const BeautifySettings kKeep{.html = HtmlLayout::Keep, .kind = DocumentKind::Asp};
 const BeautifySettings kNoEndIf{.close_one_line_ifs = false};
+const BeautifySettings kKeepBlank{.blank_lines = BlankLines::Keep};
+const BeautifySettings kKeepBlankKeep{
+    .html = HtmlLayout::Keep, .kind = DocumentKind::Asp, .blank_lines = BlankLines::Keep};
 
 const std::vector<std::string> kBlockIf = {"<%", "If a Then", "b", "End If", "%>"};
 
@@ -370,6 +373,28 @@ const Row kDocumentKindRows[] = {
 // A line of several statements moves the level by what each of them opens and closes.
 // A statement continued over lines with "_": its first line stands and moves the levels as the
 // statement written on one line would, its further lines one level in from it.
+// Kept blank lines: a run of blank input lines between two other lines becomes one empty line.
+const Row kBlankLineRows[] = {
+    {"RunBecomesOneEmptyLine", {"a", "", " \t", "b"}, {"a", "", "b"}, kKeepBlank},
+    {"NeverFirstOrLast", {"", "  ", "a", "", "b", "", ""}, {"a", "", "b"}, kKeepBlank},
+    {"LinesEmptiedBySplittingDoNotCount",
+     {"<% x %>", "", "<p>"},
+     {"<%", "x", "%>", "", "<p>"},
+     kKeepBlank},
+    {"NoPrefixAndNoMoves",
+     {"Sub S", "", "x = 1", "", "", "End Sub"},
+     {"Sub S", "", "  x = 1", "", "End Sub"},
+     kKeepBlank},
+    {"VerbatimStaysAsItIs",
+     {"<p>", "", "<pre>", "", "  a", "</pre>", "", "<%", "x = _", "", "y", "%>"},
+     {"<p>", "", "<pre>", "", "  a", "</pre>", "", "<%", "x = _", "", "y", "%>"},
+     kKeepBlank},
+    {"KeepLayoutWritesNoIndentation",
+     {"  <p>", "   ", "  <% If a Then %>", "", "  <b>"},
+     {"  <p>", "", "  <%", "  If a Then", "    %>", "", "  <b>"},
+     kKeepBlankKeep},
+};
+
 // Without closing, one-line Ifs keep their text and move the levels as if closed.
 const Row kUnclosedOneLineIfRows[] = {
     {"KeepsItsText",
@@ -617,6 +642,7 @@ INSTANTIATE_TEST_SUITE_P(OpeningInScript, BeautifyTable, ::testing::ValuesIn(kOp
 INSTANTIATE_TEST_SUITE_P(Verbatim, BeautifyTable, ::testing::ValuesIn(kVerbatimRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuoteRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(BlankLines, BeautifyTable, ::testing::ValuesIn(kBlankLineRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(UnclosedOneLineIf, BeautifyTable,
                          ::testing::ValuesIn(kUnclosedOneLineIfRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(CodeEnd, BeautifyTable, ::testing::ValuesIn(kCodeEndRows), kRowName);

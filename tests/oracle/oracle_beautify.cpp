@@ -38,6 +38,10 @@ const std::string kThenEnd = "THEN" + kMark;
 const std::string kNext = kMark + "NEXT" + kMark;
 const std::string kElse = kMark + "ELSE" + kMark;
 
+// Where blank lines are kept, a blank input line becomes this one unit, which no rule trims,
+// matches or removes; each run of them becomes one empty line at the end.
+constexpr Unit kBlankLine = 0x3B0;
+
 const Units kOpenShield = Tagged("%%<<<<=");
 const Units kCloseShield = Tagged(">>>>%%");
 
@@ -92,6 +96,33 @@ void CollapseWhiteSpace(UnitLineList& list, Encoding encoding) {
   }
   ApplyOutsideQuotesPerLine(list, U("\t"), U(" "));
   for (int run : {28, 14, 10, 7, 2}) ApplyOutsideQuotesPerLine(list, Units(run, ' '), U(" "));
+}
+
+void MarkBlankLines(UnitLineList& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const Units line = list.Get(i);
+    if (std::all_of(line.begin(), line.end(), [](Unit u) { return u == ' ' || u == '\t'; })) {
+      list.Put(i, Units(1, kBlankLine));
+    }
+  }
+}
+
+// A run of marked lines between two other lines becomes one empty line; the others go.
+void KeepOneEmptyLinePerRun(UnitLineList& list) {
+  std::vector<Units> kept;
+  bool run = false;
+  for (int i = 0; i < list.Count(); ++i) {
+    Units line = list.Get(i);
+    if (line == Units(1, kBlankLine)) {
+      run = !kept.empty();
+      continue;
+    }
+    if (run) kept.emplace_back();
+    run = false;
+    kept.push_back(std::move(line));
+  }
+  list.Clear();
+  for (Units& line : kept) list.Add(std::move(line));
 }
 
 // Every line trimmed; empty lines go, the first line of the document too.
@@ -226,8 +257,8 @@ class IndentationPass {
  private:
   // Whether IndentLine reads the line as a script line.
   bool IsScriptLine(const Units& line) const {
-    if (!line.empty() &&
-        (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
+    if (!line.empty() && (line[0] == oracle::kVerbatimThenHtml ||
+                          line[0] == oracle::kVerbatimThenScript || line[0] == kBlankLine)) {
       return false;
     }
     if (script_throughout_) return true;
@@ -236,6 +267,8 @@ class IndentationPass {
 
   // A line's result, or none yet for a line of a statement continued over lines.
   std::optional<Units> IndentLine(Units line, int i) {
+    // A kept blank line stands with no prefix and moves nothing.
+    if (line == Units(1, kBlankLine)) return line;
     // A verbatim line keeps its place and bytes; the walk goes on in what follows it.
     if (!line.empty() &&
         (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
@@ -675,6 +708,7 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   report("Working: Step 1");
   ShieldOutputExpressions(list);
   if (!script_throughout) oracle::ReadPage(list);
+  if (settings.blank_lines == BlankLines::Keep) MarkBlankLines(list);
   std::vector<Units> blanks = LeadingBlanks(list);
   TrimEveryLine(list);
   CollapseWhiteSpace(list, settings.encoding);
@@ -694,6 +728,7 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
                                    ? PieceIndents(collapsed, blanks, list, script_throughout)
                                    : std::vector<Units>(list.Count());
   IndentationPass(settings, script_throughout, std::move(indents)).Run(list);
+  if (settings.blank_lines == BlankLines::Keep) KeepOneEmptyLinePerRun(list);
 
   report("Working: Step 6");
   ApplyOutsideQuotesPerLine(list, U("endif"), U("end if"), {.whole_word = true});
