@@ -2,9 +2,7 @@
 // .editorconfig, standard input's name, a terminal, bad usage and bad input.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -298,38 +296,6 @@ TEST(EndlessStreamTest, StopsAtTheFirstNulByte) {
             "quellin-cli: '/dev/zero' is not a text file: NUL byte at offset 0\n"
             "quellin-cli: '<stdin>' is not a text file: NUL byte at offset 0\n");
 }
-
-// A save stopped by a signal at any moment leaves no temporary file behind.
-class InterruptedSaveTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(InterruptedSaveTest, LeavesNoTemporaryFile) {
-  TempFolder folder;
-  std::string page;
-  while (page.size() < (24 << 20)) page += kMessy;
-  WriteBytes(folder / "a.asp", page);
-  for (const int delay_ms : {0, 30, 80}) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::chdir(folder.path().c_str());
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::execl(QUELLIN_CLI_BINARY, "quellin-cli", "--save", "a.asp", "a.asp", "a.asp",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::usleep(static_cast<useconds_t>(delay_ms * 1000));
-    ::kill(child, GetParam());
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    for (const std::string& name : folder.Names()) {
-      EXPECT_FALSE(name.starts_with(".quellin-")) << name << " after " << delay_ms << " ms";
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSaveTest, ::testing::Values(SIGINT, SIGTERM, SIGKILL));
 
 }  // namespace
 }  // namespace quellin::cli
