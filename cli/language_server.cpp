@@ -1,5 +1,8 @@
 #include "language_server.h"
 
+#include <ext/stdio_filebuf.h>
+#include <unistd.h>
+
 #include <istream>
 #include <map>
 #include <ostream>
@@ -413,6 +416,15 @@ int RunLanguageServer(std::istream& in, std::ostream& out, const CliOptions& opt
     if (!server.Handle(*body)) break;
   }
   return server.ExitCode();
+}
+
+int RunLanguageServer(int in, int out, const CliOptions& options) {
+  // The buffers close what they are given: copies, so that the caller's stay open.
+  __gnu_cxx::stdio_filebuf<char> in_buffer(::dup(in), std::ios::in);
+  __gnu_cxx::stdio_filebuf<char> out_buffer(::dup(out), std::ios::out);
+  std::istream input(&in_buffer);
+  std::ostream output(&out_buffer);
+  return RunLanguageServer(input, output, options);
 }
 
 }  // namespace quellin::cli

@@ -16,4 +16,7 @@ namespace quellin::cli {
 // its settings come before a project's own.
 int RunLanguageServer(std::istream& in, std::ostream& out, const CliOptions& options);
 
+// The same on file descriptors (standard input and output).
+int RunLanguageServer(int in, int out, const CliOptions& options);
+
 }  // namespace quellin::cli

@@ -163,8 +163,7 @@ void StructureReader::Line(const ObservedLine& line) {
       }
       return;
     }
-    case ObservedLine::Kind::Html:
-    case ObservedLine::Kind::Verbatim:
+    default:  // HTML, verbatim and blank lines hold no statement
       return;
   }
 }
