@@ -8,6 +8,7 @@
 #include "delimiter_split.h"
 #include "engine_tuning.h"
 #include "indent_keywords.h"
+#include "keyword_case.h"
 #include "line_observer.h"
 #include "indentation.h"
 #include "line_scan.h"
@@ -27,6 +28,7 @@ IndentOptions IndentOptionsOf(const BeautifySettings& settings) {
   options.html = settings.html;
   options.doscript = settings.doscript;
   options.close_one_line_ifs = settings.close_one_line_ifs;
+  options.keyword_case = settings.keyword_case;
   return options;
 }
 
@@ -76,6 +78,7 @@ void Run(std::string_view text, const BeautifySettings& settings, const RunExtra
   std::string_view input_indent;
   Restoring restoring =
       sink ? Restoring(shield_kinds, result, *sink, kPieceSize) : Restoring(shield_kinds, result);
+  restoring.WriteEndIfAs(OneLineIfClosingInCase(settings.keyword_case).substr(1));
   const std::shared_ptr<const IndentKeywords> keywords = IndentKeywords::For(settings.keywords);
   IndentationPass indentation(IndentOptionsOf(settings), *keywords, extras.tuning,
                               script_throughout, input_indent, pieces, restoring);

@@ -38,6 +38,10 @@ enum class HtmlLayout { Flat, Tags, Blocks, Keep };
 // two other lines comes out as one empty line.
 enum class BlankLines { Remove, Keep };
 
+// The case VBScript's keywords are written in: as they came, Pascal ("ElseIf", "End If"),
+// upper or lower.
+enum class KeywordCase { Keep, Pascal, Upper, Lower };
+
 // Everything a run reads from its host. The defaults are the program's start-up
 // settings: two blanks per level, VBScript indentation on, HTML flat, blank lines removed,
 // one-line Ifs closed with " end if".
@@ -51,6 +55,7 @@ struct BeautifySettings {
   BlankLines blank_lines = BlankLines::Remove;
   // Off, a one-line If keeps its text, and moves the levels as it would with " end if".
   bool close_one_line_ifs = true;
+  KeywordCase keyword_case = KeywordCase::Keep;
 };
 
 // Receives "Working: Step 1", "Working: Step 2", "Working: Step 3", "Working: Step 6".

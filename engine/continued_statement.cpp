@@ -18,6 +18,7 @@ void ContinuedStatement::Add(std::string_view line, const ScriptLineFacts& facts
   HeldLine& held = lines_[held_++];
   held.code.assign(close_one_line_ifs ? facts.code : line);
   held.appended.assign(close_one_line_ifs ? facts.appended : std::string_view());
+  held.code_end = facts.code_end;
   held.input_line = input_line;
   const std::string_view code = facts.code.substr(0, facts.code_end);
   if (held_ > 1) on_one_line_ += ' ';

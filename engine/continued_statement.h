@@ -17,6 +17,7 @@ class ContinuedStatement {
   // line begins in the text.
   struct HeldLine {
     std::string code;
+    std::size_t code_end;
     std::string appended;
     const char* input_line;
   };

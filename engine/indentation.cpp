@@ -1,6 +1,7 @@
 #include "indentation.h"
 
 #include "delimiter_bits.h"
+#include "keyword_case.h"
 
 namespace quellin {
 
@@ -84,11 +85,9 @@ void IndentationPass::ScriptLine(std::string_view line) {
   const int level_before = levels_.ScriptLevel();
   const std::string_view prefix = levels_.ScriptLine(facts.statements);
   if (observer_) Tell(ObservedLine::Kind::Script, line, &facts, level_before);
-  if (facts.appended.empty() || !options_.close_one_line_ifs) {
-    next_.Line(prefix, line);
-  } else {
-    next_.Line(prefix, facts.code, facts.appended);
-  }
+  const bool closed = !facts.appended.empty() && options_.close_one_line_ifs;
+  WriteScriptLine(prefix, closed ? facts.code : line, facts.code_end,
+                  closed ? facts.appended : std::string_view());
 }
 
 void IndentationPass::ContinueStatement(std::string_view line, const ScriptLineFacts& facts) {
@@ -108,10 +107,36 @@ void IndentationPass::WriteStatement() {
       Tell(ObservedLine::Kind::Script, line.code, first ? &facts : nullptr,
            first ? level_before : levels_.ScriptLevel(), line.input_line);
     }
-    next_.Line(first ? prefixes.first : prefixes.further, line.code, line.appended);
+    WriteScriptLine(first ? prefixes.first : prefixes.further, line.code, line.code_end,
+                    line.appended);
     first = false;
   }
   statement_.Clear();
+}
+
+void IndentationPass::WriteScriptLine(std::string_view prefix, std::string_view code,
+                                      std::size_t code_end, std::string_view appended) {
+  if (options_.keyword_case != KeywordCase::Keep) {
+    WriteInKeywordCase(prefix, code, code_end, appended);
+  } else if (appended.empty()) {
+    next_.Line(prefix, code);
+  } else {
+    next_.Line(prefix, code, appended);
+  }
+}
+
+// The code's keywords and the words that close a one-line If go in the case asked; the
+// comment, and the rest of the line after the closing words, as they came.
+void IndentationPass::WriteInKeywordCase(std::string_view prefix, std::string_view code,
+                                         std::size_t code_end, std::string_view appended) {
+  cased_.clear();
+  AppendInKeywordCase(code.substr(0, code_end), options_.keyword_case, cased_);
+  cased_ += code.substr(code_end);
+  if (!appended.empty()) {
+    cased_ += OneLineIfClosingInCase(options_.keyword_case);
+    cased_ += appended.substr(kOneLineIfClosing.size());
+  }
+  next_.Line(prefix, cased_);
 }
 
 // A delimiter alone has nothing to restore, which the next stage knows a faster way to write.

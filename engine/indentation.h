@@ -27,6 +27,7 @@ struct IndentOptions {
   HtmlLayout html = HtmlLayout::Flat;
   bool doscript = true;
   bool close_one_line_ifs = true;
+  KeywordCase keyword_case = KeywordCase::Keep;
 };
 
 class IndentationPass final : public LineSink {
@@ -68,6 +69,10 @@ class IndentationPass final : public LineSink {
   void Indent(LineKind kind, std::string_view line, bool delimiter_alone);
   void ScriptLine(std::string_view line);
   void ContinueStatement(std::string_view line, const ScriptLineFacts& facts);
+  void WriteScriptLine(std::string_view prefix, std::string_view code, std::size_t code_end,
+                       std::string_view appended);
+  [[gnu::noinline]] void WriteInKeywordCase(std::string_view prefix, std::string_view code,
+                                            std::size_t code_end, std::string_view appended);
   // A line that is not script, or the end, ends a statement continued over lines.
   void EndStatement() {
     if (statement_.Open()) WriteStatement();
@@ -85,6 +90,7 @@ class IndentationPass final : public LineSink {
   ScriptLineReader script_lines_;
   HtmlLineLayout html_lines_;
   ContinuedStatement statement_;
+  std::string cased_;  // a line with its keywords in the case asked
   const std::string_view& input_indent_;
   const LinePieces& pieces_;
   Restoring& next_;

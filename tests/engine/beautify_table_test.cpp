@@ -50,6 +50,9 @@ const BeautifySettings kBlocksOneTab{
     .indent = {IndentUnit::Tab, 1}, .html = HtmlLayout::Blocks, .kind = DocumentKind::Asp};
 const BeautifySettings kKeep{.html = HtmlLayout::Keep, .kind = DocumentKind::Asp};
 const BeautifySettings kNoEndIf{.close_one_line_ifs = false};
+const BeautifySettings kPascal{.keyword_case = KeywordCase::Pascal};
+const BeautifySettings kUpper{.keyword_case = KeywordCase::Upper};
+const BeautifySettings kLowerAsp{.kind = DocumentKind::Asp, .keyword_case = KeywordCase::Lower};
 const BeautifySettings kKeepBlank{.blank_lines = BlankLines::Keep};
 const BeautifySettings kKeepBlankKeep{
     .html = HtmlLayout::Keep, .kind = DocumentKind::Asp, .blank_lines = BlankLines::Keep};
@@ -395,6 +398,27 @@ const Row kBlankLineRows[] = {
      kKeepBlankKeep},
 };
 
+// Keyword case: the keywords of code in one case; strings, comments, names and HTML as they came.
+const Row kKeywordCaseRows[] = {
+    {"PascalFormsOfCompoundWords",
+     {"if a then", "elseif b then", "redim preserve x(2)", "end if", "on error goto 0"},
+     {"If a Then", "ElseIf b Then", "  ReDim Preserve x(2)", "End If", "On Error GoTo 0"},
+     kPascal},
+    {"OnlyCodeIsTouched",
+     {"if x = \"if then\" then rs.close: rs.next ' if then", "set [select] = #1/1/2024#"},
+     {"IF x = \"if then\" THEN rs.close: rs.next END IF ' if then",
+      "SET [select] = #1/1/2024#"},
+     kUpper},
+    {"HtmlAndRestoredWordsInCase",
+     {"<p>If Then</p>", "<% If A Then X: EndIf %>", "<pre>", "If", "</pre>"},
+     {"<p>If Then</p>", "<%", "if A then X: end if", "%>", "<pre>", "If", "</pre>"},
+     kLowerAsp},
+    {"ClosingWordsAndContinuedStatements",
+     {"If a Then b", "x = NOT _", "c"},
+     {"If a Then b End If", "x = Not _", "  c"},
+     kPascal},
+};
+
 // Without closing, one-line Ifs keep their text and move the levels as if closed.
 const Row kUnclosedOneLineIfRows[] = {
     {"KeepsItsText",
@@ -642,6 +666,8 @@ INSTANTIATE_TEST_SUITE_P(OpeningInScript, BeautifyTable, ::testing::ValuesIn(kOp
 INSTANTIATE_TEST_SUITE_P(Verbatim, BeautifyTable, ::testing::ValuesIn(kVerbatimRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuoteRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(KeywordCase, BeautifyTable, ::testing::ValuesIn(kKeywordCaseRows),
+                         kRowName);
 INSTANTIATE_TEST_SUITE_P(BlankLines, BeautifyTable, ::testing::ValuesIn(kBlankLineRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(UnclosedOneLineIf, BeautifyTable,
                          ::testing::ValuesIn(kUnclosedOneLineIfRows), kRowName);

@@ -325,7 +325,7 @@ class IndentationPass {
       return std::nullopt;
     }
     Placement p = Place(line);
-    Units result = PrefixAt(p.prefix_level) + written;
+    Units result = PrefixAt(p.prefix_level) + InKeywordCase(written);
     script_ = p.level_after;
     return result;
   }
@@ -338,12 +338,20 @@ class IndentationPass {
     int further = settings_.doscript ? p.prefix_level + 1 : p.prefix_level;
     for (std::size_t k = 0; k < statement_lines_.size(); ++k) {
       list_->Put(statement_lines_[k],
-                 PrefixAt(k == 0 ? p.prefix_level : further) + statement_written_[k]);
+                 PrefixAt(k == 0 ? p.prefix_level : further) +
+                     InKeywordCase(statement_written_[k]));
     }
     script_ = p.level_after;
     statement_lines_.clear();
     statement_written_.clear();
     statement_on_one_line_.clear();
+  }
+
+  // The line with the keywords of its code in the case asked, its comment as it came.
+  Units InKeywordCase(const Units& line) const {
+    if (settings_.keyword_case == KeywordCase::Keep) return line;
+    Units code = CodeOf(line);
+    return oracle::KeywordsInCase(code, settings_.keyword_case) + Rest(line, Length(code) + 1);
   }
 
   static Units CodeOf(const Units& line) {
@@ -731,7 +739,10 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   if (settings.blank_lines == BlankLines::Keep) KeepOneEmptyLinePerRun(list);
 
   report("Working: Step 6");
-  ApplyOutsideQuotesPerLine(list, U("endif"), U("end if"), {.whole_word = true});
+  const char* end_if = settings.keyword_case == KeywordCase::Pascal  ? "End If"
+                       : settings.keyword_case == KeywordCase::Upper ? "END IF"
+                                                                     : "end if";
+  ApplyOutsideQuotesPerLine(list, U("endif"), U(end_if), {.whole_word = true});
   ApplyAll(list, kOpenShield, U("<%="));
   ApplyAll(list, kCloseShield, U("%>"));
   return oracle::ToBytes(oracle::Unmarked(list.Text()));
