@@ -38,6 +38,11 @@ enum class HtmlLayout { Flat, Tags, Blocks, Keep };
 // two other lines comes out as one empty line.
 enum class BlankLines { Remove, Keep };
 
+// What becomes of a script block written on one line ("<% If a Then %>") and of a directive
+// closed on its line ("<%@ Language=VBScript %>"). Split: their delimiters go on lines of
+// their own. Keep: each stays one line.
+enum class OneLineBlocks { Split, Keep };
+
 // The case VBScript's keywords are written in: as they came, Pascal ("ElseIf", "End If"),
 // upper or lower.
 enum class KeywordCase { Keep, Pascal, Upper, Lower };
@@ -56,6 +61,7 @@ struct BeautifySettings {
   // Off, a one-line If keeps its text, and moves the levels as it would with " end if".
   bool close_one_line_ifs = true;
   KeywordCase keyword_case = KeywordCase::Keep;
+  OneLineBlocks one_line_blocks = OneLineBlocks::Split;
 };
 
 // Receives "Working: Step 1", "Working: Step 2", "Working: Step 3", "Working: Step 6".
