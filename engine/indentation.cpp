@@ -130,12 +130,38 @@ void IndentationPass::WriteScriptLine(std::string_view prefix, std::string_view 
 void IndentationPass::WriteInKeywordCase(std::string_view prefix, std::string_view code,
                                          std::size_t code_end, std::string_view appended) {
   cased_.clear();
-  AppendInKeywordCase(code.substr(0, code_end), options_.keyword_case, cased_);
-  cased_ += code.substr(code_end);
-  if (!appended.empty()) {
-    cased_ += OneLineIfClosingInCase(options_.keyword_case);
-    cased_ += appended.substr(kOneLineIfClosing.size());
+  AppendWritten(code, code_end, appended);
+  next_.Line(prefix, cased_);
+}
+
+// The closing words are read as part of the code: inside a literal left open they stay.
+void IndentationPass::AppendWritten(std::string_view code, std::size_t code_end,
+                                    std::string_view appended) {
+  if (appended.empty()) {
+    AppendInKeywordCase(code.substr(0, code_end), options_.keyword_case, cased_);
+    cased_ += code.substr(code_end);
+    return;
   }
+  closed_code_.assign(code.substr(0, code_end));
+  closed_code_ += kOneLineIfClosing;
+  AppendInKeywordCase(closed_code_, options_.keyword_case, cased_);
+  cased_ += code.substr(code_end);
+  cased_ += appended.substr(kOneLineIfClosing.size());
+}
+
+// Kept HTML writes the block with its own line's white space; the levels move all the same.
+void IndentationPass::OneLineBlock(std::string_view code) {
+  EndStatement();
+  const ScriptLineFacts facts = script_lines_.Read(code);
+  const int level_before = levels_.ScriptLevel();
+  std::string_view prefix = levels_.ScriptLine(facts.statements);
+  if (options_.html == HtmlLayout::Keep) prefix = input_indent_;
+  if (observer_) Tell(ObservedLine::Kind::Script, code, &facts, level_before);
+  const bool closed = !facts.appended.empty() && options_.close_one_line_ifs;
+  cased_.assign("<% ");
+  AppendWritten(closed ? facts.code : code, facts.code_end,
+                closed ? facts.appended : std::string_view());
+  cased_ += " %>";
   next_.Line(prefix, cased_);
 }
 

@@ -11,8 +11,9 @@
 namespace quellin::testing {
 
 // The combinations of indent style, HTML layout, VBScript indentation, the encoding, the
-// document kind, blank lines kept or not and one-line Ifs closed or not, by number.
-constexpr int kSettingsCombinations = 10 * 4 * 4 * 3 * 4;
+// document kind and the options (blank lines, one-line Ifs closed, one-line blocks, keyword
+// case), by number: the options vary slowest.
+constexpr int kSettingsCombinations = 10 * 4 * 4 * 3 * 32;
 BeautifySettings SettingsNumber(int number);
 std::string Describe(const BeautifySettings& settings);
 

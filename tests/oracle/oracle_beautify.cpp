@@ -41,6 +41,9 @@ const std::string kElse = kMark + "ELSE" + kMark;
 // Where blank lines are kept, a blank input line becomes this one unit, which no rule trims,
 // matches or removes; each run of them becomes one empty line at the end.
 constexpr Unit kBlankLine = 0x3B0;
+// Where one-line blocks are kept, a line that is one script block becomes this unit followed by
+// the block's code, which no later rule splits.
+constexpr Unit kOneLineBlock = 0x3B1;
 
 const Units kOpenShield = Tagged("%%<<<<=");
 const Units kCloseShield = Tagged(">>>>%%");
@@ -104,6 +107,38 @@ void MarkBlankLines(UnitLineList& list) {
     if (std::all_of(line.begin(), line.end(), [](Unit u) { return u == ' ' || u == '\t'; })) {
       list.Put(i, Units(1, kBlankLine));
     }
+  }
+}
+
+// Whether units p and p+1 of the line are a delimiter (its "%" not marked plain).
+bool DelimiterAt(const Units& line, int p, std::string_view delimiter) {
+  return Copy(line, p, 2) == U(delimiter);
+}
+
+// A line that is "<%" + code + "%>" with no other delimiter, its code not empty and not
+// beginning "=" or "@", becomes the block's mark and its trimmed code. A "<%@" whose "%>" is
+// on its line gets both "%" marked plain: the directive stays one line, read as HTML.
+void MarkOneLineBlocks(UnitLineList& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    Units line = list.Get(i);
+    int n = Length(line);
+    int delimiters = 0;
+    for (int p = 1; p < n; ++p) {
+      if (DelimiterAt(line, p, "<%") || DelimiterAt(line, p, "%>")) ++delimiters;
+    }
+    Units code = Trim(Copy(line, 3, n - 4));
+    if (delimiters == 2 && n >= 5 && DelimiterAt(line, 1, "<%") && DelimiterAt(line, n - 1, "%>") &&
+        line[2] != '=' && line[2] != '@' && !code.empty()) {
+      list.Put(i, Units(1, kOneLineBlock) + code);
+      continue;
+    }
+    for (int p = Pos(U("<%@"), line); p > 0; p = Pos(U("<%@"), line, p + 1)) {
+      int close = Pos(U("%>"), line, p + 3);
+      if (close == 0) break;
+      line[p] = static_cast<Unit>('%' + oracle::kPlain);
+      line[close - 1] = static_cast<Unit>('%' + oracle::kPlain);
+    }
+    list.Put(i, line);
   }
 }
 
@@ -257,8 +292,9 @@ class IndentationPass {
  private:
   // Whether IndentLine reads the line as a script line.
   bool IsScriptLine(const Units& line) const {
-    if (!line.empty() && (line[0] == oracle::kVerbatimThenHtml ||
-                          line[0] == oracle::kVerbatimThenScript || line[0] == kBlankLine)) {
+    if (!line.empty() &&
+        (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript ||
+         line[0] == kBlankLine || line[0] == kOneLineBlock)) {
       return false;
     }
     if (script_throughout_) return true;
@@ -269,6 +305,7 @@ class IndentationPass {
   std::optional<Units> IndentLine(Units line, int i) {
     // A kept blank line stands with no prefix and moves nothing.
     if (line == Units(1, kBlankLine)) return line;
+    if (!line.empty() && line[0] == kOneLineBlock) return OneLineBlock(Rest(line, 2), i);
     // A verbatim line keeps its place and bytes; the walk goes on in what follows it.
     if (!line.empty() &&
         (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
@@ -328,6 +365,16 @@ class IndentationPass {
     Units result = PrefixAt(p.prefix_level) + InKeywordCase(written);
     script_ = p.level_after;
     return result;
+  }
+
+  // A kept one-line block moves the level as a script line would; the walk stays in HTML.
+  Units OneLineBlock(const Units& code, int i) {
+    Units closed = CloseOneLineIf(code);
+    Placement p = Place(closed);
+    Units prefix = settings_.html == HtmlLayout::Keep ? indents_[i] : PrefixAt(p.prefix_level);
+    script_ = p.level_after;
+    const Units& written = settings_.close_one_line_ifs ? closed : code;
+    return prefix + U("<% ") + InKeywordCase(written) + U(" %>");
   }
 
   // The first line of a continued statement stands and moves the level as the whole statement
@@ -720,6 +767,9 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   std::vector<Units> blanks = LeadingBlanks(list);
   TrimEveryLine(list);
   CollapseWhiteSpace(list, settings.encoding);
+  if (settings.one_line_blocks == OneLineBlocks::Keep && !script_throughout) {
+    MarkOneLineBlocks(list);
+  }
   UnitLineList collapsed = list;
 
   report("Working: Step 2");
