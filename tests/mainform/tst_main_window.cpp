@@ -36,6 +36,15 @@ QString ExpectedResult(const QString& text, BeautifySettings settings = {}) {
   return ExpectedStamp() + "\r\n" + QString::fromStdString(lines.Text());
 }
 
+// The editor's text after "&Beautify" on text, with the Settings items chosen in turn first.
+QString BeautifiedWith(const QStringList& chosen, const QString& text) {
+  Window window;
+  for (const QString& item : chosen) window.Trigger(item.toLatin1());
+  window.memo().SetText(text);
+  window.Trigger("Beautify1");
+  return window.memo().ReadText();
+}
+
 bool HasOnlyCrLfBreaks(const QString& text) {
   static const QRegularExpression lone_break("\r(?!\n)|(?<!\r)\n");
   return !text.contains(lone_break);
@@ -473,11 +482,7 @@ class MainWindowTest : public QObject {
     settings.html = static_cast<HtmlLayout>(layout);
     settings.doscript = doscript;
 
-    Window window;
-    for (const QString& item : chosen) window.Trigger(item.toLatin1());
-    window.memo().SetText(text);
-    window.Trigger("Beautify1");
-    const QString editor = window.memo().ReadText();
+    const QString editor = BeautifiedWith(chosen, text);
     QCOMPARE(editor, ExpectedResult(text, settings));
     QVERIFY(editor.split("\r\n").contains(inner_line));
     QVERIFY(editor.split("\r\n").contains(html_line));
@@ -527,11 +532,7 @@ class MainWindowTest : public QObject {
     settings.close_one_line_ifs = close_ifs;
     settings.keyword_case = static_cast<KeywordCase>(keyword_case);
 
-    Window window;
-    for (const QString& item : chosen) window.Trigger(item.toLatin1());
-    window.memo().SetText(text);
-    window.Trigger("Beautify1");
-    const QString editor = window.memo().ReadText();
+    const QString editor = BeautifiedWith(chosen, text);
     QCOMPARE(editor, ExpectedResult(text, settings));
     QVERIFY2(editor.contains("\r\n" + lines.join("\r\n") + "\r\n"), qPrintable(editor));
   }
