@@ -13,7 +13,7 @@ IndentationPass::IndentationPass(const IndentOptions& options, const IndentKeywo
       script_throughout_(script_throughout),
       in_script_(script_throughout),
       levels_(options.unit, options.width, options.doscript),
-      script_lines_(keywords, tuning),
+      script_lines_(keywords, tuning, EndIfInCase(options.keyword_case)),
       html_lines_(options.html, keywords, options.unit, options.width),
       input_indent_(input_indent),
       pieces_(pieces),
@@ -79,19 +79,19 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
 void IndentationPass::ScriptLine(std::string_view line) {
   const ScriptLineFacts facts = script_lines_.Read(line);
   if (facts.continues || statement_.Open()) {
-    ContinueStatement(line, facts);
+    ContinueStatement(facts);
     return;
   }
   const int level_before = levels_.ScriptLevel();
   const std::string_view prefix = levels_.ScriptLine(facts.statements);
   if (observer_) Tell(ObservedLine::Kind::Script, line, &facts, level_before);
   const bool closed = !facts.appended.empty() && options_.close_one_line_ifs;
-  WriteScriptLine(prefix, closed ? facts.code : line, facts.code_end,
+  WriteScriptLine(prefix, closed ? facts.code : facts.text, facts.code_end,
                   closed ? facts.appended : std::string_view());
 }
 
-void IndentationPass::ContinueStatement(std::string_view line, const ScriptLineFacts& facts) {
-  statement_.Add(line, facts, options_.close_one_line_ifs, input_indent_.data());
+void IndentationPass::ContinueStatement(const ScriptLineFacts& facts) {
+  statement_.Add(facts, options_.close_one_line_ifs, input_indent_.data());
   if (!facts.continues) WriteStatement();
 }
 
@@ -159,7 +159,7 @@ void IndentationPass::OneLineBlock(std::string_view code) {
   if (observer_) Tell(ObservedLine::Kind::Script, code, &facts, level_before);
   const bool closed = !facts.appended.empty() && options_.close_one_line_ifs;
   cased_.assign("<% ");
-  AppendWritten(closed ? facts.code : code, facts.code_end,
+  AppendWritten(closed ? facts.code : facts.text, facts.code_end,
                 closed ? facts.appended : std::string_view());
   cased_ += " %>";
   next_.Line(prefix, cased_);

@@ -73,7 +73,7 @@ class IndentationPass final : public LineSink {
   [[gnu::noinline]] LineKind KindOfLineWithPercent(std::string_view line) const;
   void Indent(LineKind kind, std::string_view line, bool delimiter_alone);
   void ScriptLine(std::string_view line);
-  void ContinueStatement(std::string_view line, const ScriptLineFacts& facts);
+  void ContinueStatement(const ScriptLineFacts& facts);
   void WriteScriptLine(std::string_view prefix, std::string_view code, std::size_t code_end,
                        std::string_view appended);
   [[gnu::noinline]] void WriteInKeywordCase(std::string_view prefix, std::string_view code,

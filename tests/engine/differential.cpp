@@ -94,8 +94,17 @@ std::optional<std::string> Difference(std::string_view document, const BeautifyS
   return std::nullopt;
 }
 
-std::string Shrink(std::string document, const BeautifySettings& settings) {
-  auto differs = [&](const std::string& text) { return Difference(text, settings).has_value(); };
+std::optional<std::string> SecondRunChange(std::string_view document,
+                                           const BeautifySettings& settings) {
+  const std::string once = Beautify(document, settings);
+  const std::string twice = Beautify(once, settings);
+  if (once == twice) return std::nullopt;
+  return "settings: " + Describe(settings) + "\ninput:  " + CLiteral(document) +
+         "\nonce:   " + CLiteral(once) + "\ntwice:  " + CLiteral(twice);
+}
+
+std::string Shrink(std::string document, const BeautifySettings& settings, Finding found) {
+  auto differs = [&](const std::string& text) { return found(text, settings).has_value(); };
   std::vector<std::string> lines = LinesWithBreaks(document);
   for (std::size_t i = 0; i < lines.size();) {
     std::vector<std::string> fewer = lines;

@@ -40,6 +40,23 @@ void CompareDocuments(int count, Make make) {
   }
 }
 
+// A second run over the engine's result changes nothing, on pages like real ones and on
+// damaged and tricky ones, under every combination of settings.
+TEST(Differential, SecondRunChangesNothing) {
+  DocumentMaker maker(31);
+  int reported = 0;
+  for (int i = 0; i < 3000 && reported < kReportLimit; ++i) {
+    const std::string document =
+        i % 3 == 0 ? maker.TypicalPage() : i % 3 == 1 ? maker.DamagedPage() : maker.Tricky(60);
+    const BeautifySettings settings =
+        SettingsNumber(static_cast<int>((std::int64_t{i} * kSettingsStride) % kSettingsCount));
+    if (!SecondRunChange(document, settings)) continue;
+    ++reported;
+    ADD_FAILURE() << "document " << i << " changes again; shrunken:\n"
+                  << *SecondRunChange(Shrink(document, settings, SecondRunChange), settings);
+  }
+}
+
 TEST(Differential, TrickyDocumentsMatchTheOracle) {
   DocumentMaker maker(20240611);
   CompareDocuments(6000, [&] { return maker.Tricky(60); });

@@ -28,7 +28,6 @@ using oracle::Units;
 const std::string kMark = "\xB3";
 const std::string kIfHead = kMark + "IF" + kMark;
 const std::string kEndIf = kMark + "END" + kMark + "IF";
-const std::string kEndIfWord = kMark + "ENDIF" + kMark;
 const std::string kDoHead = kMark + "DO" + kMark;
 const std::string kLoopHead = kMark + "LOOP" + kMark;
 const std::string kWhile = kMark + "WHILE" + kMark;
@@ -46,6 +45,13 @@ constexpr Unit kBlankLine = 0x3B0;
 constexpr Unit kOneLineBlock = 0x3B1;
 
 const Units kOpenShield = Tagged("%%<<<<=");
+
+// What an "endif" is written as: "end if", in the keywords' case.
+const char* EndIfWords(KeywordCase keyword_case) {
+  return keyword_case == KeywordCase::Pascal  ? "End If"
+         : keyword_case == KeywordCase::Upper ? "END IF"
+                                              : "end if";
+}
 const Units kCloseShield = Tagged(">>>>%%");
 
 // Every "<%=" followed later by a "%>" becomes a shielded bracket, and so does that "%>".
@@ -215,9 +221,8 @@ bool Holds(const Units& signature, const std::string& entry) {
   return Pos(U(entry), signature) > 0;
 }
 
-// "End If", or "EndIf" as one word.
 bool HoldsEndIf(const Units& signature) {
-  return Holds(signature, kEndIf) || Holds(signature, kEndIfWord);
+  return Holds(signature, kEndIf);
 }
 
 // With script throughout, delimiters are plain text: only empty lines go.
@@ -342,8 +347,10 @@ class IndentationPass {
 
   // A line whose code ends in a continuation starts, or goes on with, a statement continued
   // over lines: its result waits for the statement's last line.
-  // Without closing, a one-line If is written as it came and moves the level as if closed.
-  std::optional<Units> ScriptLine(const Units& input, int i) {
+  // Without closing, a one-line If is written as it came and moves the level as if closed. The
+  // line is read with its "endif"s as the restoring writes them.
+  std::optional<Units> ScriptLine(const Units& unrestored, int i) {
+    Units input = EndIfsRestored(unrestored);
     Units line = CloseOneLineIf(input);
     const Units& written = settings_.close_one_line_ifs ? line : input;
     Units code = CodeOf(line);
@@ -368,7 +375,8 @@ class IndentationPass {
   }
 
   // A kept one-line block moves the level as a script line would; the walk stays in HTML.
-  Units OneLineBlock(const Units& code, int i) {
+  Units OneLineBlock(const Units& unrestored, int i) {
+    Units code = EndIfsRestored(unrestored);
     Units closed = CloseOneLineIf(code);
     Placement p = Place(closed);
     Units prefix = settings_.html == HtmlLayout::Keep ? indents_[i] : PrefixAt(p.prefix_level);
@@ -401,6 +409,11 @@ class IndentationPass {
     return oracle::KeywordsInCase(code, settings_.keyword_case) + Rest(line, Length(code) + 1);
   }
 
+  Units EndIfsRestored(const Units& line) const {
+    return oracle::ReplaceOutsideQuotes(line, U("endif"), U(EndIfWords(settings_.keyword_case)),
+                                        {.whole_word = true});
+  }
+
   static Units CodeOf(const Units& line) {
     Units code = Copy(line, 1, oracle::CommentStart(line));
     while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
@@ -423,7 +436,6 @@ class IndentationPass {
     for (const std::string& entry : settings_.keywords.outdent) {
       if (Counts(s, entry)) --level;
     }
-    if (Holds(s, kEndIfWord)) --level;
     if (BeginsWith(s, kIfHead) && HoldsEndIf(s)) ++level;
     int prefix_level = level;
     for (const std::string& entry : settings_.keywords.indent) {
@@ -482,7 +494,6 @@ class IndentationPass {
         for (const std::string& entry : settings_.keywords.outdent) {
           if (Counts(s, entry)) ++closes;
         }
-        if (Holds(s, kEndIfWord)) ++closes;
         if (BeginsWith(s, kIfHead) && HoldsEndIf(s)) --closes;
         for (const std::string& entry : settings_.keywords.indent) {
           if (!Counts(s, entry) || ClosedAsEndOrExit(s, entry)) continue;
@@ -496,9 +507,8 @@ class IndentationPass {
     return {prefix_level, std::max(script_ + change, 0)};
   }
 
-  // An opener held as "End X" or "Exit X" opens nothing, nor does an If that "EndIf" closes.
+  // An opener held as "End X" or "Exit X" opens nothing.
   static bool ClosedAsEndOrExit(const Units& s, const std::string& entry) {
-    if (entry == kIfHead && Holds(s, kEndIfWord)) return true;
     return Holds(s, kMark + "END" + entry) || Holds(s, kMark + "EXIT" + entry);
   }
 
@@ -789,10 +799,8 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   if (settings.blank_lines == BlankLines::Keep) KeepOneEmptyLinePerRun(list);
 
   report("Working: Step 6");
-  const char* end_if = settings.keyword_case == KeywordCase::Pascal  ? "End If"
-                       : settings.keyword_case == KeywordCase::Upper ? "END IF"
-                                                                     : "end if";
-  ApplyOutsideQuotesPerLine(list, U("endif"), U(end_if), {.whole_word = true});
+  ApplyOutsideQuotesPerLine(list, U("endif"), U(EndIfWords(settings.keyword_case)),
+                            {.whole_word = true});
   ApplyAll(list, kOpenShield, U("<%="));
   ApplyAll(list, kCloseShield, U("%>"));
   return oracle::ToBytes(oracle::Unmarked(list.Text()));
