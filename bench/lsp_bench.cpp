@@ -124,35 +124,34 @@ void Open(PipedServer& server, const std::string& page) {
                                              {"text", page}}}}}});
 }
 
-// A key typed in the middle of the page, then the formatting the editor asks for on save.
-void BM_TypeAndFormat10000Lines(benchmark::State& state) {
+// Round trips of a change made by change(id, page) and the formatting request after it.
+template <typename MakeChange>
+void ChangeAndFormat(benchmark::State& state, MakeChange change) {
   const std::string page = PageOfLines(kPageLines);
   PipedServer server;
   Open(server, page);
   int id = 2;
   for (auto _ : state) {
-    const json at = {{"line", kPageLines / 2}, {"character", 0}};
-    server.Send(Change(id, {{"range", {{"start", at}, {"end", at}}}, {"text", id % 2 ? " " : ""}}));
+    server.Send(Change(id, change(id, page)));
     server.Send(Formatting(id));
     benchmark::DoNotOptimize(server.ReplyTo(id));
     ++id;
   }
   state.SetLabel(std::to_string(page.size() / 1024) + " KiB");
 }
+
+// A key typed in the middle of the page, then the formatting the editor asks for on save.
+void BM_TypeAndFormat10000Lines(benchmark::State& state) {
+  ChangeAndFormat(state, [](int id, const std::string&) {
+    const json at = {{"line", kPageLines / 2}, {"character", 0}};
+    return json{{"range", {{"start", at}, {"end", at}}}, {"text", id % 2 ? " " : ""}};
+  });
+}
 BENCHMARK(BM_TypeAndFormat10000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole text sent again, as a client with full synchronisation does on every change.
 void BM_ReplaceAndFormat10000Lines(benchmark::State& state) {
-  const std::string page = PageOfLines(kPageLines);
-  PipedServer server;
-  Open(server, page);
-  int id = 2;
-  for (auto _ : state) {
-    server.Send(Change(id, {{"text", page}}));
-    server.Send(Formatting(id));
-    benchmark::DoNotOptimize(server.ReplyTo(id));
-    ++id;
-  }
+  ChangeAndFormat(state, [](int, const std::string& page) { return json{{"text", page}}; });
 }
 BENCHMARK(BM_ReplaceAndFormat10000Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -125,7 +125,8 @@ class LanguageServer {
     const std::string method = message.value("method", "");
     const bool request = message.contains("id");
     const json id = request ? message["id"] : json();
-    const json params = message.value("params", json::object());
+    // The texts of a change are the bulk of the traffic: they are moved, never copied.
+    json params = message.contains("params") ? std::move(message["params"]) : json::object();
     if (method == "exit") {
       exited_ = true;
       return false;
@@ -174,20 +175,20 @@ class LanguageServer {
     return Error(kMethodNotFound, "no such method: " + method);
   }
 
-  void Notification(const std::string& method, const json& params) {
+  void Notification(const std::string& method, json& params) {
     if (method == "textDocument/didOpen") {
-      const json& item = params.at("textDocument");
+      json& item = params.at("textDocument");
       const std::string uri = item.at("uri");
       OpenDocument& document = documents_[uri];
       document = {};
-      document.text = item.at("text");
+      document.text = std::move(item.at("text").get_ref<std::string&>());
       document.language_id = item.value("languageId", "");
       Changed(uri, document);
     } else if (method == "textDocument/didChange") {
       const std::string uri = params.at("textDocument").at("uri");
       const auto found = documents_.find(uri);
       if (found == documents_.end()) return;
-      for (const json& change : params.at("contentChanges")) Apply(found->second.text, change);
+      for (json& change : params.at("contentChanges")) Apply(found->second.text, change);
       Changed(uri, found->second);
     } else if (method == "textDocument/didClose") {
       const std::string uri = params.at("textDocument").at("uri");
@@ -208,10 +209,10 @@ class LanguageServer {
   }
 
   // A change with a range replaces that range; one without replaces the whole text.
-  static void Apply(std::string& text, const json& change) {
-    const std::string& replacement = change.at("text").get_ref<const std::string&>();
+  static void Apply(std::string& text, json& change) {
+    std::string& replacement = change.at("text").get_ref<std::string&>();
     if (!change.contains("range")) {
-      text = replacement;
+      text = std::move(replacement);
       return;
     }
     const TextPositions positions(text);

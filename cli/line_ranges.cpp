@@ -29,16 +29,13 @@ class LineOrigins final : public LineObserver {
 std::vector<std::string_view> InputLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", begin);
-    if (end == std::string_view::npos) {
-      end = text.size();
-    } else {
-      end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-    }
-    lines.push_back(text.substr(begin, end - begin));
-    begin = end;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\r' && text[at] != '\n') continue;
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    lines.push_back(text.substr(begin, at + 1 - begin));
+    begin = at + 1;
   }
+  if (begin < text.size()) lines.push_back(text.substr(begin));
   return lines;
 }
 

@@ -161,7 +161,6 @@ void StructureReader::Line(const ObservedLine& line) {
       // The further lines of a continued statement move nothing: its first line had the
       // facts of all of it.
       if (!line.facts) return;
-      PlaceOfLine(line.input_offset);
       return ScriptLine(line);
     case ObservedLine::Kind::Opening:
       PlaceOfLine(line.input_offset);
@@ -183,6 +182,12 @@ void StructureReader::Line(const ObservedLine& line) {
 
 void StructureReader::ScriptLine(const ObservedLine& line) {
   const std::span<const LevelMoves> moves = line.facts->statements;
+  // Most lines move nothing, and then their words say nothing either.
+  if (std::all_of(moves.begin(), moves.end(),
+                  [](const LevelMoves& m) { return m.closes == 0 && m.opens == 0; })) {
+    return;
+  }
+  PlaceOfLine(line.input_offset);
   const std::string_view code = line.text.substr(0, std::min(line.facts->code_end, line.text.size()));
   std::vector<std::string_view> texts = StatementsOf(code);
   // A one-line If is one statement, colons and all: where the words split into more
