@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document_maker.h"
 #include "test_text.h"
 
 namespace quellin {
@@ -112,6 +113,59 @@ TEST(StructureReport, ScriptRegionsSpanTheirDelimiters) {
   EXPECT_EQ(report.regions[0].close, (TextPlace{3, 0}));
   EXPECT_EQ(report.regions[1].open, (TextPlace{4, 3}));
   EXPECT_EQ(report.regions[1].close, (TextPlace{4, 8}));
+}
+
+// Hears every line for the structure and keeps the level before each input line's first
+// script piece, as the layout used it.
+class LevelRecorder final : public LineObserver {
+ public:
+  LevelRecorder(std::string_view text, StructureReader& reader) : text_(text), reader_(reader) {}
+  void Line(const ObservedLine& line) override {
+    reader_.Line(line);
+    if (line.kind != ObservedLine::Kind::Script || !line.facts) return;
+    while (scanned_ < line.input_offset) {
+      if (text_[scanned_] == '\n' || (text_[scanned_] == '\r' && text_[scanned_ + 1] != '\n')) ++line_;
+      ++scanned_;
+    }
+    if (levels.empty() || levels.back().first != line_) levels.emplace_back(line_, line.level_before);
+  }
+  std::vector<std::pair<std::size_t, int>> levels;  // input line, level before it
+
+ private:
+  std::string_view text_;
+  StructureReader& reader_;
+  std::size_t scanned_ = 0;
+  std::size_t line_ = 0;
+};
+
+// Up to the first problem, the blocks around each script line are as many as the levels
+// the layout indented it by.
+TEST(StructureReport, BlocksAroundALineAreTheLevelsOfItsLayout) {
+  testing::DocumentMaker maker(20270102);
+  std::size_t lines_compared = 0;
+  for (int i = 0; i < 60; ++i) {
+    const std::string page = i % 2 ? maker.DamagedPage() : maker.TypicalPage();
+    StructureReader reader(page);
+    LevelRecorder recorder(page, reader);
+    Beautify(page, {}, recorder);
+    const StructureReport report = reader.Finish();
+    std::size_t clean_until = static_cast<std::size_t>(-1);
+    for (const StructureProblem& problem : report.problems) {
+      if (problem.kind != ProblemKind::UnclosedBlock && problem.kind != ProblemKind::UnclosedScript) {
+        clean_until = std::min(clean_until, problem.at.line);
+      }
+    }
+    for (const auto& [line, level] : recorder.levels) {
+      if (line >= clean_until) break;
+      int around = 0;
+      for (const StructureBlock& block : report.blocks) {
+        around += block.open.line < line && (!block.close || block.close->line >= line);
+      }
+      ASSERT_EQ(around, level) << "page " << i << ", line " << line + 1 << ":\n" << page;
+      ++lines_compared;
+    }
+  }
+  EXPECT_GT(lines_compared, 1000u);
 }
 
 }  // namespace
