@@ -74,6 +74,7 @@ struct Outcome {
   bool error_once = false;         // a config file's fault: reported once for all its files
   std::optional<std::string> write_to;  // stage bytes for this path
   std::string bytes;
+  bool faults = false;             // --lint or --check found blocks that do not nest
 };
 
 // The cores this process may run on: fewer than the machine has under taskset or a
@@ -204,7 +205,7 @@ class Batch {
   void Beautify(const Job& job, InputBytes& bytes, const FileRun& run, Outcome& outcome) const {
     if (options_.mode == Mode::Lint || options_.mode == Mode::Check) {
       outcome.out = lint_.Of(outcome.name, LintDocument(bytes.View(), run));
-      if (!outcome.out.empty()) outcome.result = Result::Changed;
+      outcome.faults = !outcome.out.empty();
       if (options_.mode == Mode::Lint) return;
     }
     const bool some_lines = !options_.lines.empty();
@@ -252,8 +253,10 @@ class Batch {
       return !out_failed_;
     }
     ++counts_[static_cast<int>(outcome.result)];
-    if (outcome.result == Result::Changed) would_change_ = true;
-    Verbose(outcome.name, outcome.result == Result::Changed ? "would be reformatted" : "unchanged");
+    if (outcome.result == Result::Changed || outcome.faults) would_change_ = true;
+    Verbose(outcome.name, outcome.result == Result::Changed ? "would be reformatted"
+                          : outcome.faults                  ? "has blocks that do not nest"
+                                                            : "unchanged");
     if (options_.mode == Mode::Lint) outcome.out = lint_.Add(outcome.out);
     return outcome.out.empty() || Output(outcome.out);
   }

@@ -50,6 +50,12 @@ TEST(CommandLine, CheckListsTheFaultsBesideTheFilesToChange) {
             "a.asp\n");
 }
 
+TEST(CommandLine, CheckFailsOnAFormattedFileWithFaults) {
+  const testing::CliResult result = RunCli({"--check", "--stdin-filename", "a.vbs"}, "x = 1\nEnd If\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "a.vbs:2:1: 'End If' closes no block\n");
+}
+
 TEST(CommandLine, LinesBeautifyTheirRangesOnly) {
   const std::string page = "<%\nIf a Then\nb\nc\nd\nEnd If\n%>";
   const testing::CliResult result = RunCli({"--lines", "3:3", "--lines", "5:5"}, page);
