@@ -21,12 +21,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
   });
 }
 
-bool SameWord(std::string_view word, std::string_view upper) {
-  return word.size() == upper.size() &&
-         std::equal(word.begin(), word.end(), upper.begin(), [](char a, char b) {
-           return std::toupper(static_cast<unsigned char>(a)) == b;
-         });
-}
 
 // The statements of a line's code, split where the engine splits them: at ":" outside
 // string literals, except that everything after the Then of a one-line If belongs to it.
@@ -80,7 +74,7 @@ constexpr std::array<OpenerWord, 10> kOpeners = {{
 
 const OpenerWord* OpenerOf(std::string_view word) {
   for (const OpenerWord& opener : kOpeners) {
-    if (SameWord(word, opener.upper)) return &opener;
+    if (SameLetters(word, opener.upper)) return &opener;
   }
   return nullptr;
 }
@@ -215,23 +209,23 @@ StructureReader::Statement StructureReader::ReadStatement(std::string_view text)
     return index < words.size() ? words[index] : std::string_view();
   };
   std::size_t head = 0;
-  while (head + 1 < words.size() && (SameWord(words[head], "PUBLIC") ||
-                                     SameWord(words[head], "PRIVATE") ||
-                                     SameWord(words[head], "DEFAULT"))) {
+  while (head + 1 < words.size() && (SameLetters(words[head], "PUBLIC") ||
+                                     SameLetters(words[head], "PRIVATE") ||
+                                     SameLetters(words[head], "DEFAULT"))) {
     ++head;
   }
   statement.closer = std::string(word(head));
-  if (const OpenerWord* ended = SameWord(word(head), "END") ? OpenerOf(word(head + 1)) : nullptr) {
+  if (const OpenerWord* ended = SameLetters(word(head), "END") ? OpenerOf(word(head + 1)) : nullptr) {
     statement.closer += ' ';
     statement.closer += word(head + 1);
     statement.closes_kind = ended->kind;
-  } else if (SameWord(word(head), "NEXT")) {
+  } else if (SameLetters(word(head), "NEXT")) {
     statement.closes_kind = BlockKind::For;
-  } else if (SameWord(word(head), "LOOP")) {
+  } else if (SameLetters(word(head), "LOOP")) {
     statement.closes_kind = BlockKind::Do;
-  } else if (SameWord(word(head), "WEND")) {
+  } else if (SameLetters(word(head), "WEND")) {
     statement.closes_kind = BlockKind::While;
-  } else if (SameWord(word(head), "ELSE") || SameWord(word(head), "ELSEIF")) {
+  } else if (SameLetters(word(head), "ELSE") || SameLetters(word(head), "ELSEIF")) {
     statement.closes_kind = BlockKind::If;
     statement.goes_on = true;
   }
@@ -246,7 +240,7 @@ StructureReader::Statement StructureReader::ReadStatement(std::string_view text)
   } else if (known) {
     statement.opens_kind = known->kind;
     statement.keyword = known->keyword;
-    if (known->kind == BlockKind::For && SameWord(word(opener + 1), "EACH")) {
+    if (known->kind == BlockKind::For && SameLetters(word(opener + 1), "EACH")) {
       statement.opens_kind = BlockKind::ForEach;
       statement.keyword = "For Each";
     }
