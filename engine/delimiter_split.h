@@ -46,6 +46,7 @@ class DelimiterSplit final : public LineSink {
   }
   // A blank run waits for the next line: the document never ends with one.
   void BeforeEmitting() {
+    if (!keep_blank_lines_) return;
     if (blank_run_) next_.BlankLine();
     blank_run_ = false;
     emitted_ = true;

@@ -98,7 +98,7 @@ void IndentationPass::ContinueStatement(const ScriptLineFacts& facts) {
 // The first line stands and moves the levels as the statement written on one line would; every
 // further line stands one level in from it and moves nothing.
 void IndentationPass::WriteStatement() {
-  const ScriptLineFacts facts = script_lines_.Read(statement_.OnOneLine());
+  const ScriptLineFacts facts = script_lines_.ReadRestored(statement_.OnOneLine());
   const int level_before = levels_.ScriptLevel();
   const IndentLevels::StatementPrefixes prefixes = levels_.ContinuedStatement(facts.statements);
   bool first = true;

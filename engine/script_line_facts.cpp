@@ -77,10 +77,36 @@ ScriptLineReader::ScriptLineReader(const IndentKeywords& keywords, const EngineT
 ScriptLineFacts ScriptLineReader::Read(std::string_view line) {
   ScriptLineFacts facts;
   if (ReadLine(line, facts) == Outcome::Done) return facts;
-  const std::string_view restored =
-      WithEndIfsRestored(line, end_if_, restored_) ? std::string_view(restored_) : line;
+  return ReadRestored(WithEndIfsRestored(line, end_if_, restored_) ? std::string_view(restored_)
+                                                                  : line);
+}
+
+// Only the letters of an "endif" outside literals can be one the restoring writes, and a whole
+// line's signature holds them, upper-cased, where they stand outside literals: "F" is rare
+// enough there to look for first. The end of a long line's signature does not hold them all,
+// and its code is looked through.
+bool ScriptLineReader::MayHoldEndif(const SignatureView& view, std::string_view code_signature,
+                                    std::string_view code) {
+  if (!view.whole) {
+    for (std::size_t at = 0; at < code.size(); ++at) {
+      if (RestoringMarks::IsEndifAt(code, at)) return true;
+    }
+    return false;
+  }
+  const char* const begin = code_signature.data();
+  const char* const end = begin + code_signature.size();
+  for (const char* f = begin + 4; f < end; ++f) {
+    f = static_cast<const char*>(std::memchr(f, 'F', static_cast<std::size_t>(end - f)));
+    if (f == nullptr) return false;
+    if (std::memcmp(f - 4, "ENDI", 4) == 0) return true;
+  }
+  return false;
+}
+
+ScriptLineFacts ScriptLineReader::ReadRestored(std::string_view line) {
+  ScriptLineFacts facts;
   reading_restored_ = true;
-  ReadLine(restored, facts);
+  ReadLine(line, facts);
   reading_restored_ = false;
   return facts;
 }
@@ -219,16 +245,6 @@ ScriptLineReader::Outcome ScriptLineReader::ReadSignature(std::string_view line,
   return Outcome::Done;
 }
 
-// The signature of a whole line holds the code's letters, upper-cased; the end of a long one
-// does not, and its code is looked through.
-bool ScriptLineReader::MayHoldEndif(const SignatureView& view, std::string_view code_signature,
-                                    std::string_view code) {
-  if (view.whole) return code_signature.find("ENDIF") != std::string_view::npos;
-  for (std::size_t at = 0; at < code.size(); ++at) {
-    if (RestoringMarks::IsEndifAt(code, at)) return true;
-  }
-  return false;
-}
 
 // What closes a one-line If, and the rest of the line after it, goes into closing_, after the
 // code: it is kept apart from the line, which may be long. The closed line's comment is the

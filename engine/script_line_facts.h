@@ -50,6 +50,9 @@ class ScriptLineReader {
 
   // The facts of one script line; their views hold until the next Read.
   ScriptLineFacts Read(std::string_view line);
+  // The same, for a line whose "endif"s are written "end if" already (one made of lines read
+  // before, which need not be readable past its end).
+  ScriptLineFacts ReadRestored(std::string_view line);
 
  private:
   // What both ways of reading a line's form know of its signature: its first bytes, its end
