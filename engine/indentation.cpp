@@ -1,6 +1,7 @@
 #include "indentation.h"
 
 #include "delimiter_bits.h"
+#include "script_element.h"
 
 namespace quellin {
 
@@ -12,6 +13,7 @@ IndentationPass::IndentationPass(const IndentOptions& options, const IndentKeywo
       script_throughout_(script_throughout),
       in_script_(script_throughout),
       levels_(options.unit, options.width, options.doscript),
+      element_levels_(options.unit, options.width, options.doscript),
       script_lines_(keywords, tuning),
       html_lines_(options.html, keywords, options.unit, options.width),
       input_indent_(input_indent),
@@ -43,14 +45,18 @@ IndentationPass::LineKind IndentationPass::KindOfLineWithPercent(std::string_vie
 }
 
 void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimiter_alone) {
+  // The element's body runs to the first HTML line that ends it, which the layout places.
+  if (kind == LineKind::Html && in_vbscript_element_ && !HoldsScriptClosingTag(line)) {
+    ElementLine(line);
+    return;
+  }
   if (kind != LineKind::Script) EndStatement();
   switch (kind) {
     case LineKind::Script:
       ScriptLine(line);
       return;
     case LineKind::Html:
-      if (observer_) Tell(ObservedLine::Kind::Html, line);
-      next_.Line(html_lines_.PrefixOf(line, input_indent_, levels_), line);
+      HtmlLine(line);
       return;
     case LineKind::Opening:
       if (observer_) Tell(ObservedLine::Kind::Opening, line);
@@ -72,7 +78,7 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
 void IndentationPass::ScriptLine(std::string_view line) {
   const ScriptLineFacts facts = script_lines_.Read(line);
   if (facts.continues || statement_.Open()) {
-    ContinueStatement(facts);
+    ContinueStatement(facts, false);
     return;
   }
   const int level_before = levels_.ScriptLevel();
@@ -85,7 +91,31 @@ void IndentationPass::ScriptLine(std::string_view line) {
   }
 }
 
-void IndentationPass::ContinueStatement(const ScriptLineFacts& facts) {
+// With VBScript indentation off, a VBScript element's body is HTML like any other.
+void IndentationPass::HtmlLine(std::string_view line) {
+  if (observer_) Tell(ObservedLine::Kind::Html, line);
+  const std::string_view prefix = html_lines_.PrefixOf(line, input_indent_, levels_);
+  in_vbscript_element_ = options_.doscript && OpensVBScriptElement(line);
+  if (in_vbscript_element_) element_levels_.NestIn(prefix);
+  next_.Line(prefix, line);
+}
+
+// A line of a VBScript element's body moves its levels as a script line would, but is written
+// as it came: what runs in the browser gets no " end if". To the server it is HTML.
+void IndentationPass::ElementLine(std::string_view line) {
+  ScriptLineFacts facts = script_lines_.Read(line);
+  facts.code = line;
+  facts.appended = {};
+  if (facts.continues || statement_.Open()) {
+    ContinueStatement(facts, true);
+    return;
+  }
+  if (observer_) Tell(ObservedLine::Kind::Html, line);
+  next_.Line(element_levels_.ScriptLine(facts.statements), line);
+}
+
+void IndentationPass::ContinueStatement(const ScriptLineFacts& facts, bool in_element) {
+  statement_in_element_ = in_element;
   statement_.Add(facts, input_indent_.data());
   if (!facts.continues) WriteStatement();
 }
@@ -93,12 +123,15 @@ void IndentationPass::ContinueStatement(const ScriptLineFacts& facts) {
 // The first line stands and moves the levels as the statement written on one line would; every
 // further line stands one level in from it and moves nothing.
 void IndentationPass::WriteStatement() {
+  IndentLevels& levels = statement_in_element_ ? element_levels_ : levels_;
   const ScriptLineFacts facts = script_lines_.Read(statement_.OnOneLine());
   const int level_before = levels_.ScriptLevel();
-  const IndentLevels::StatementPrefixes prefixes = levels_.ContinuedStatement(facts.statements);
+  const IndentLevels::StatementPrefixes prefixes = levels.ContinuedStatement(facts.statements);
   bool first = true;
   for (const ContinuedStatement::HeldLine& line : statement_) {
-    if (observer_) {
+    if (observer_ && statement_in_element_) {
+      Tell(ObservedLine::Kind::Html, line.code, nullptr, 0, line.input_line);
+    } else if (observer_) {
       Tell(ObservedLine::Kind::Script, line.code, first ? &facts : nullptr,
            first ? level_before : levels_.ScriptLevel(), line.input_line);
     }
