@@ -100,8 +100,8 @@ class HelpFormat : public CLI::Formatter {
 
 // The text options as given; the flags are read from the parser afterwards.
 struct RawOptions {
-  std::string spaces, tabs, stdin_filename, config, show_settings, jobs;
-  std::vector<std::string> ext, exclude, files;
+  std::string spaces, tabs, stdin_filename, config, show_settings, jobs, output_format;
+  std::vector<std::string> ext, exclude, files, lines;
   std::map<std::string, std::string> settings;  // the table's value options, last given
 };
 
@@ -128,6 +128,18 @@ class OptionSet {
     Add("--show-settings", raw_.show_settings,
         "print the settings in force for FILE and where each comes from")
         ->type_name("FILE");
+    Add("--lint",
+        "write nothing; list the blocks that do not nest (an If never closed, a stray End If) "
+        "as FILE:LINE:COL: message; exit 1 if any; --check lists them too");
+    Add("--output-format", raw_.output_format,
+        "how --lint and --check list those: concise, github (workflow annotations) or json "
+        "(--lint only; default concise)")
+        ->type_name("FORMAT");
+    Add("--lines", raw_.lines,
+        "beautify lines A to B only (1-based, inclusive; repeatable); every other line stays "
+        "byte for byte")
+        ->type_name("A:B");
+    Add("--lsp", "serve the Language Server Protocol on standard input and output");
 
     Add("--spaces", raw_.spaces, "indent each level by N blanks, N = 1 to 8 (default 2)")
         ->type_name("N")
@@ -212,6 +224,24 @@ class OptionSet {
     }
     options.help = Given("--help");
     options.version = Given("--version");
+    options.language_server = Given("--lsp");
+    for (const std::string& lines : raw_.lines) {
+      std::string reason;
+      const std::optional<LineRange> range = ParseLineRange(lines, reason);
+      if (!range) error = "invalid value '" + lines + "' for --lines (" + reason + ")";
+      if (range) options.lines.push_back(*range);
+    }
+    if (Given("--output-format")) {
+      const std::optional<LintFormat> format = LintFormatNamed(raw_.output_format);
+      if (!format) {
+        error = "invalid value '" + raw_.output_format +
+                "' for --output-format (expected concise, github or json)";
+      } else if (*format == LintFormat::Json && options.mode != Mode::Lint) {
+        error = "--output-format json goes with --lint only";
+      } else {
+        options.lint_format = *format;
+      }
+    }
     options.files = raw_.files;
     if (options.mode == Mode::ShowSettings) options.files = {raw_.show_settings};
     return options;
@@ -287,6 +317,7 @@ class OptionSet {
 
   Mode ModeGiven() const {
     if (Given("--show-settings")) return Mode::ShowSettings;
+    if (Given("--lint")) return Mode::Lint;
     if (Given("--write")) return Mode::Write;
     if (Given("--save")) return Mode::Save;
     if (Given("--diff")) return Mode::Diff;
@@ -299,7 +330,7 @@ class OptionSet {
   // --check, --diff also decides the exit status, so the two go together.
   std::string Conflict() const {
     const std::vector<std::string> modes = {"--write", "--save", "--check", "--diff",
-                                            "--show-settings"};
+                                            "--show-settings", "--lint", "--lsp"};
     for (std::size_t i = 0; i < modes.size(); ++i) {
       for (std::size_t k = i + 1; k < modes.size(); ++k) {
         if (modes[i] == "--check" && modes[k] == "--diff") continue;

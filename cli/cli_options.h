@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "line_ranges.h"
+#include "lint_report.h"
 #include "setting_table.h"
 
 namespace quellin::cli {
 
 // Print: results to standard output. Save: beside each file as "beautified NAME".
 // Write: each changed file in place. Check: list the files that would change. Diff: print
-// how they would change. ShowSettings: print the settings in force for a file.
-enum class Mode { Print, Save, Write, Check, Diff, ShowSettings };
+// how they would change. ShowSettings: print the settings in force for a file. Lint: list
+// the nesting faults of each file.
+enum class Mode { Print, Save, Write, Check, Diff, ShowSettings, Lint };
 
 struct CliOptions {
   SettingLayer settings;  // what the command line sets, over quellin.toml and .editorconfig
@@ -30,6 +33,9 @@ struct CliOptions {
   unsigned jobs = 0;            // 0: one per core
   bool help = false;
   bool version = false;
+  bool language_server = false;                      // --lsp
+  std::vector<LineRange> lines;                      // --lines; none: every line
+  LintFormat lint_format = LintFormat::Concise;      // --output-format
   std::vector<std::string> files;  // "-" is standard input; none means standard input
 };
 

@@ -18,6 +18,7 @@
 #include "file_settings.h"
 #include "folder_walk.h"
 #include "input_bytes.h"
+#include "language_server.h"
 #include "message_text.h"
 #include "ordered_work.h"
 #include "output_name.h"
@@ -120,7 +121,8 @@ class Batch {
           [&](std::size_t i, unsigned worker) { return Work(jobs[i], memos_[worker]); },
           [&](Outcome& outcome) { return Report(outcome); });
       CommitWrites();
-      if (walked_ && !options_.quiet) Summarize();
+      if (options_.mode == Mode::Lint) Output(lint_.End());
+      if (walked_ && !options_.quiet && options_.mode != Mode::Lint) Summarize();
     }
     if (failed_) return kExitFailure;
     return would_change_ ? kExitWouldChange : kExitSuccess;
@@ -200,14 +202,23 @@ class Batch {
   }
 
   void Beautify(const Job& job, InputBytes& bytes, const FileRun& run, Outcome& outcome) const {
+    if (options_.mode == Mode::Lint || options_.mode == Mode::Check) {
+      outcome.out = lint_.Of(outcome.name, LintDocument(bytes.View(), run));
+      if (!outcome.out.empty()) outcome.result = Result::Changed;
+      if (options_.mode == Mode::Lint) return;
+    }
+    const bool some_lines = !options_.lines.empty();
     if (options_.mode == Mode::Save) {
-      outcome.bytes = FormatDocument(bytes.View(), run.settings, run.format);
+      outcome.bytes = some_lines ? FormatLineRanges(bytes.View(), run, options_.lines)
+                                 : FormatDocument(bytes.View(), run.settings, run.format);
       outcome.write_to = OutputPathOf(job.path);
       outcome.result = Result::Changed;
       return;
     }
     const bool keep = options_.mode != Mode::Check;
-    RewrittenDocument rewritten = RewriteDocument(bytes.View(), run.settings, run.format, keep);
+    RewrittenDocument rewritten =
+        some_lines ? RewriteLineRanges(bytes.View(), run, options_.lines)
+                   : RewriteDocument(bytes.View(), run.settings, run.format, keep);
     if (!rewritten.changed) return;
     outcome.result = Result::Changed;
     if (options_.mode == Mode::Write) {
@@ -216,7 +227,7 @@ class Batch {
     } else if (options_.mode == Mode::Diff) {
       outcome.out = UnifiedDiff(outcome.name, bytes.View(), rewritten.bytes);
     } else {
-      outcome.out = Listed(outcome.name);
+      outcome.out += Listed(outcome.name);
     }
   }
 
@@ -243,6 +254,7 @@ class Batch {
     ++counts_[static_cast<int>(outcome.result)];
     if (outcome.result == Result::Changed) would_change_ = true;
     Verbose(outcome.name, outcome.result == Result::Changed ? "would be reformatted" : "unchanged");
+    if (options_.mode == Mode::Lint) outcome.out = lint_.Add(outcome.out);
     return outcome.out.empty() || Output(outcome.out);
   }
 
@@ -304,6 +316,9 @@ class Batch {
       return true;
     }
     try {
+      if (!options_.lines.empty()) {
+        return Output(FormatLineRanges(read.bytes.View(), settings->run, options_.lines));
+      }
       FormatDocument(read.bytes.View(), settings->run.settings, settings->run.format, {},
                      [this](std::string_view piece) {
                        if (!Output(piece)) throw OutputClosed{};
@@ -393,6 +408,7 @@ class Batch {
   std::vector<SettingsMemo> memos_;             // one for each thread of the batch
   std::optional<FileReplacement> replacement_;  // only where files are written
   std::set<std::string> reported_;              // config faults, each reported once
+  LintListing lint_{options_.lint_format};      // --lint and --check: the nesting faults
   std::size_t counts_[3] = {};                  // by Result
   bool walked_ = false;
   bool failed_ = false;
@@ -415,6 +431,7 @@ int run(const std::vector<std::string>& args, const Console& console) {
   if (options.version) {
     return out.Write("quellin-cli " QUELLIN_VERSION "\n") ? kExitSuccess : kExitFailure;
   }
+  if (options.language_server) return RunLanguageServer(console.in, console.out, options);
   if (options.files.empty() && ::isatty(console.in)) {
     err.Write(
         "quellin-cli: no FILE given and standard input is a terminal; name files or folders, "

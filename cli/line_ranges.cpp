@@ -148,4 +148,13 @@ std::string FormatLineRanges(std::string_view bytes, const FileRun& run,
   return std::string(source.bom) + FileBytesOf(source, WithLinesFormatted(lines, ranges));
 }
 
+RewrittenDocument RewriteLineRanges(std::string_view bytes, const FileRun& run,
+                                    const std::vector<LineRange>& ranges) {
+  RewrittenDocument rewritten;
+  rewritten.bytes = FormatLineRanges(bytes, run, ranges);
+  rewritten.changed = rewritten.bytes != bytes;
+  if (!rewritten.changed) rewritten.bytes.clear();
+  return rewritten;
+}
+
 }  // namespace quellin::cli

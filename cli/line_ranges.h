@@ -13,6 +13,7 @@
 
 #include "beautify.h"
 #include "line_end.h"
+#include "rewritten_document.h"
 #include "setting_table.h"
 #include "structure_report.h"
 
@@ -68,5 +69,9 @@ std::vector<LineEdit> ChangedLines(const FormattedLines& lines,
 // was: its mark, its line breaks, a stamp line. Throws NotTextError.
 std::string FormatLineRanges(std::string_view bytes, const FileRun& run,
                              const std::vector<LineRange>& ranges);
+
+// The same as an in-place run takes it: whether anything changed, and the new bytes if so.
+RewrittenDocument RewriteLineRanges(std::string_view bytes, const FileRun& run,
+                                    const std::vector<LineRange>& ranges);
 
 }  // namespace quellin::cli

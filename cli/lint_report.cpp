@@ -42,7 +42,7 @@ std::string LineOf(LintFormat format, std::string_view file, const LintProblem& 
     case LintFormat::Json:
       break;
   }
-  const nlohmann::json object = {{"file", file},
+  const nlohmann::ordered_json object = {{"file", file},
                                  {"line", problem.line},
                                  {"column", problem.column},
                                  {"end_line", problem.end_line},

@@ -148,11 +148,13 @@ PathGlob::PathGlob(std::string_view glob) : text_(glob) {
     if (body.starts_with('/')) body.remove_prefix(1);
     pattern_ = body;
   }
+  const std::size_t special = pattern_.find_last_of("*?[]{}\\/");
+  literal_end_ = special == std::string::npos ? pattern_ : pattern_.substr(special + 1);
 }
 
 bool PathGlob::Matches(std::string_view path, bool is_folder) const {
   if (folders_only_ && !is_folder) return false;
-  return Match(pattern_, path);
+  return path.ends_with(literal_end_) && Match(pattern_, path);
 }
 
 }  // namespace quellin::cli

@@ -23,6 +23,9 @@ class PathGlob {
  private:
   std::string text_;     // as written
   std::string pattern_;  // anchored: "**/" in front of a glob that has no "/"
+  // The pattern's end after its last wildcard or "/" ("**/" may match nothing), which every
+  // path it matches ends with: most paths are told apart by it before the pattern is matched.
+  std::string literal_end_;
   bool folders_only_ = false;
 };
 

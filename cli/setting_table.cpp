@@ -19,6 +19,12 @@ const ChoiceNames<DocumentKind> kLanguages = {{"auto", DocumentKind::Auto},
 const ChoiceNames<EncodingChoice> kEncodings = {{"auto", EncodingChoice::Auto},
                                                 {"utf-8", EncodingChoice::Utf8},
                                                 {"windows-1252", EncodingChoice::Windows1252}};
+const ChoiceNames<BlankLines> kBlankLines = {{"remove", BlankLines::Remove},
+                                             {"keep", BlankLines::Keep}};
+const ChoiceNames<KeywordCase> kKeywordCases = {{"keep", KeywordCase::Keep},
+                                                {"pascal", KeywordCase::Pascal},
+                                                {"upper", KeywordCase::Upper},
+                                                {"lower", KeywordCase::Lower}};
 const ChoiceNames<LineEndPolicy> kLineEnds = {
     {"crlf", LineEndPolicy::CrLf}, {"lf", LineEndPolicy::Lf}, {"keep", LineEndPolicy::Keep}};
 
@@ -145,6 +151,18 @@ std::vector<SettingEntry> MakeTable() {
           [](const LineEndPolicy& policy, FileRun& run) { run.format.line_ends = policy; }),
       Entry<bool>("stamp", "begin each result with the \"Code beautified\" comment line (default for standard output and --save)", &SettingValues::stamp, Switch(),
                   ShowSwitch, [](const bool&, FileRun&) {}),
+      Entry<BlankLines>(
+          "blank-lines", "remove (default) every blank line, or keep each run of blank lines as one empty line", &SettingValues::blank_lines, Choice(kBlankLines),
+          ChoiceName(kBlankLines),
+          [](const BlankLines& blank, FileRun& run) { run.settings.blank_lines = blank; }),
+      Entry<bool>("end-if", "close each one-line If with \" end if\" (default on); off, it keeps its text", &SettingValues::end_if, Switch(), ShowSwitch,
+                  [](const bool& on, FileRun& run) { run.settings.close_one_line_ifs = on; }),
+      Entry<KeywordCase>(
+          "keyword-case", "write VBScript keywords as they came (keep, default), or in pascal (ElseIf, End If), upper or lower case; strings, comments and HTML stay", &SettingValues::keyword_case,
+          Choice(kKeywordCases), ChoiceName(kKeywordCases),
+          [](const KeywordCase& keyword_case, FileRun& run) {
+            run.settings.keyword_case = keyword_case;
+          }),
   };
 }
 

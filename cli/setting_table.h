@@ -33,6 +33,9 @@ struct SettingValues {
   std::optional<EncodingChoice> encoding;
   std::optional<LineEndPolicy> eol;
   std::optional<bool> stamp;
+  std::optional<BlankLines> blank_lines;
+  std::optional<bool> end_if;
+  std::optional<KeywordCase> keyword_case;
 };
 
 // Where a setting's value was written, for --show-settings and for messages about it.

@@ -8,6 +8,7 @@
 #include "delimiter_split.h"
 #include "engine_tuning.h"
 #include "indent_keywords.h"
+#include "keyword_case.h"
 #include "line_observer.h"
 #include "indentation.h"
 #include "line_scan.h"
@@ -26,6 +27,8 @@ IndentOptions IndentOptionsOf(const BeautifySettings& settings) {
   options.width = settings.indent.width;
   options.html = settings.html;
   options.doscript = settings.doscript;
+  options.close_one_line_ifs = settings.close_one_line_ifs;
+  options.keyword_case = settings.keyword_case;
   return options;
 }
 
@@ -75,11 +78,12 @@ void Run(std::string_view text, const BeautifySettings& settings, const RunExtra
   std::string_view input_indent;
   Restoring restoring =
       sink ? Restoring(shield_kinds, result, *sink, kPieceSize) : Restoring(shield_kinds, result);
+  restoring.WriteEndIfAs(OneLineIfClosingInCase(settings.keyword_case).substr(1));
   const std::shared_ptr<const IndentKeywords> keywords = IndentKeywords::For(settings.keywords);
   IndentationPass indentation(IndentOptionsOf(settings), *keywords, extras.tuning,
                               script_throughout, input_indent, pieces, restoring);
   if (extras.observer) indentation.Observe(*extras.observer, text.data());
-  DelimiterSplit split(script_throughout, pieces, indentation);
+  DelimiterSplit split(script_throughout, settings.blank_lines, pieces, indentation);
   EvenOut even_out(settings.encoding, text.data() + text.size(), pieces, shield_kinds, split);
   PageScan page(text, shields, script_throughout, pieces, input_indent, even_out);
   Report(status, "Working: Step 2");

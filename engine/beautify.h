@@ -34,8 +34,22 @@ enum class DocumentKind { Auto, Asp, VBScript };
 // level in. Keep: every HTML line keeps the indentation it came with.
 enum class HtmlLayout { Flat, Tags, Blocks, Keep };
 
+// What becomes of blank input lines. Remove: every one goes. Keep: each run of them between
+// two other lines comes out as one empty line.
+enum class BlankLines { Remove, Keep };
+
+// What becomes of a script block written on one line ("<% If a Then %>") and of a directive
+// closed on its line ("<%@ Language=VBScript %>"). Split: their delimiters go on lines of
+// their own. Keep: each stays one line.
+enum class OneLineBlocks { Split, Keep };
+
+// The case VBScript's keywords are written in: as they came, Pascal ("ElseIf", "End If"),
+// upper or lower.
+enum class KeywordCase { Keep, Pascal, Upper, Lower };
+
 // Everything a run reads from its host. The defaults are the program's start-up
-// settings: two blanks per level, VBScript indentation on, HTML flat.
+// settings: two blanks per level, VBScript indentation on, HTML flat, blank lines removed,
+// one-line Ifs closed with " end if".
 struct BeautifySettings {
   IndentStyle indent = {};
   HtmlLayout html = HtmlLayout::Flat;
@@ -43,6 +57,11 @@ struct BeautifySettings {
   DocumentKind kind = DocumentKind::Auto;
   KeywordLists keywords = NormalisedKeywordLists();  // in comparison form
   Encoding encoding = Encoding::Windows1252;
+  BlankLines blank_lines = BlankLines::Remove;
+  // Off, a one-line If keeps its text, and moves the levels as it would with " end if".
+  bool close_one_line_ifs = true;
+  KeywordCase keyword_case = KeywordCase::Keep;
+  OneLineBlocks one_line_blocks = OneLineBlocks::Split;
 };
 
 // Receives "Working: Step 1", "Working: Step 2", "Working: Step 3", "Working: Step 6".

@@ -12,14 +12,17 @@ std::string_view CodeWithoutContinuation(std::string_view code) {
 
 }  // namespace
 
-void ContinuedStatement::Add(const ScriptLineFacts& facts, const char* input_line) {
+void ContinuedStatement::Add(std::string_view line, const ScriptLineFacts& facts,
+                             bool close_one_line_ifs, const char* input_line) {
   if (held_ == lines_.size()) lines_.emplace_back();
-  HeldLine& line = lines_[held_++];
-  line.code.assign(facts.code);
-  line.appended.assign(facts.appended);
-  line.input_line = input_line;
+  HeldLine& held = lines_[held_++];
+  held.code.assign(close_one_line_ifs ? facts.code : line);
+  held.appended.assign(close_one_line_ifs ? facts.appended : std::string_view());
+  held.code_end = facts.code_end;
+  held.input_line = input_line;
   const std::string_view code = facts.code.substr(0, facts.code_end);
-  if (held_ > 1) on_one_line_ += ' ';
+  // A line of "_" alone adds no code, and no blank for the next line's code to stand after.
+  if (!on_one_line_.empty()) on_one_line_ += ' ';
   on_one_line_ += facts.continues ? CodeWithoutContinuation(code) : code;
   if (!facts.appended.empty()) on_one_line_ += kOneLineIfClosing;
 }

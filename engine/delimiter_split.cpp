@@ -9,6 +9,10 @@ namespace quellin {
 // close script are the only "%" of the line that a "<" precedes or a ">" follows, since every
 // other such "%" became a stand-in; a part of a long line holds no more than the whole line.
 void DelimiterSplit::Line(std::string_view line) {
+  if (pieces_.blank) {
+    blank_run_ = keep_blank_lines_ && emitted_;
+    return;
+  }
   if (!script_throughout_ && pieces_.holds_percent) {
     if (const std::size_t delimiters = pieces_.delimiters) {
       Split(line, delimiters);
@@ -43,6 +47,7 @@ void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
 }
 
 void DelimiterSplit::VerbatimLine(std::string_view line, bool script_follows) {
+  BeforeEmitting();
   next_.VerbatimLine(line, script_follows);
 }
 

@@ -1,7 +1,9 @@
 // Script delimiters on lines of their own: every "<%" that does not start "<%=" or "<%@" and
 // every "%>" is split off its line; then lines are trimmed and empty ones dropped, the first
 // line of the document too: a result never begins with an empty line. Delimiters that are
-// plain text carry no "%" here and stay.
+// plain text carry no "%" here and stay. Where blank lines are kept, each run of blank input
+// lines between two lines that are not becomes one empty line; the empty pieces the split
+// leaves never count.
 #pragma once
 
 #include <string_view>
@@ -16,8 +18,12 @@ class DelimiterSplit final : public LineSink {
  public:
   // With script_throughout, delimiters are plain text and no line is split. pieces tells
   // whether the line holds a "%" at all.
-  DelimiterSplit(bool script_throughout, const LinePieces& pieces, IndentationPass& next)
-      : script_throughout_(script_throughout), pieces_(pieces), next_(next) {}
+  DelimiterSplit(bool script_throughout, BlankLines blank_lines, const LinePieces& pieces,
+                 IndentationPass& next)
+      : script_throughout_(script_throughout),
+        keep_blank_lines_(blank_lines == BlankLines::Keep),
+        pieces_(pieces),
+        next_(next) {}
 
   void Line(std::string_view line) override;
   void VerbatimLine(std::string_view line, bool script_follows) override;
@@ -26,13 +32,27 @@ class DelimiterSplit final : public LineSink {
   void Split(std::string_view line, std::size_t delimiters);
   void Emit(std::string_view piece);
   void EmitTrimmed(std::string_view piece) {
-    if (!piece.empty()) next_.Line(piece);
+    if (piece.empty()) return;
+    BeforeEmitting();
+    next_.Line(piece);
   }
-  void EmitDelimiter(bool opening) { next_.DelimiterLine(opening); }
+  void EmitDelimiter(bool opening) {
+    BeforeEmitting();
+    next_.DelimiterLine(opening);
+  }
+  // A blank run waits for the next line: the document never ends with one.
+  void BeforeEmitting() {
+    if (blank_run_) next_.BlankLine();
+    blank_run_ = false;
+    emitted_ = true;
+  }
 
   bool script_throughout_;
+  bool keep_blank_lines_;
   const LinePieces& pieces_;
   IndentationPass& next_;
+  bool emitted_ = false;    // a line went on: a blank run after it may be kept
+  bool blank_run_ = false;  // blank input lines came since the last line that went on
 };
 
 }  // namespace quellin

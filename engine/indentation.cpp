@@ -2,6 +2,7 @@
 
 #include "delimiter_bits.h"
 #include "script_element.h"
+#include "keyword_case.h"
 
 namespace quellin {
 
@@ -19,6 +20,12 @@ IndentationPass::IndentationPass(const IndentOptions& options, const IndentKeywo
       input_indent_(input_indent),
       pieces_(pieces),
       next_(next) {}
+
+void IndentationPass::BlankLine() {
+  EndStatement();
+  if (observer_) Tell(ObservedLine::Kind::Blank, {});
+  next_.Line({}, {});
+}
 
 void IndentationPass::VerbatimLine(std::string_view line, bool script_follows) {
   EndStatement();
@@ -78,17 +85,15 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
 void IndentationPass::ScriptLine(std::string_view line) {
   const ScriptLineFacts facts = script_lines_.Read(line);
   if (facts.continues || statement_.Open()) {
-    ContinueStatement(facts, false);
+    ContinueStatement(line, facts, false);
     return;
   }
   const int level_before = levels_.ScriptLevel();
   const std::string_view prefix = levels_.ScriptLine(facts.statements);
   if (observer_) Tell(ObservedLine::Kind::Script, line, &facts, level_before);
-  if (facts.appended.empty()) {
-    next_.Line(prefix, facts.code);
-  } else {
-    next_.Line(prefix, facts.code, facts.appended);
-  }
+  const bool closed = !facts.appended.empty() && options_.close_one_line_ifs;
+  WriteScriptLine(prefix, closed ? facts.code : line, facts.code_end,
+                  closed ? facts.appended : std::string_view());
 }
 
 // With VBScript indentation off, a VBScript element's body is HTML like any other.
@@ -100,23 +105,22 @@ void IndentationPass::HtmlLine(std::string_view line) {
   next_.Line(prefix, line);
 }
 
-// A line of a VBScript element's body moves its levels as a script line would, but is written
-// as it came: what runs in the browser gets no " end if". To the server it is HTML.
+// A line of a VBScript element's body moves the element's levels as a script line would, and
+// is written as it came: what runs in the browser gets no " end if". To the server it is HTML.
 void IndentationPass::ElementLine(std::string_view line) {
-  ScriptLineFacts facts = script_lines_.Read(line);
-  facts.code = line;
-  facts.appended = {};
+  const ScriptLineFacts facts = script_lines_.Read(line);
   if (facts.continues || statement_.Open()) {
-    ContinueStatement(facts, true);
+    ContinueStatement(line, facts, true);
     return;
   }
   if (observer_) Tell(ObservedLine::Kind::Html, line);
-  next_.Line(element_levels_.ScriptLine(facts.statements), line);
+  WriteScriptLine(element_levels_.ScriptLine(facts.statements), line, facts.code_end, {});
 }
 
-void IndentationPass::ContinueStatement(const ScriptLineFacts& facts, bool in_element) {
+void IndentationPass::ContinueStatement(std::string_view line, const ScriptLineFacts& facts,
+                                        bool in_element) {
   statement_in_element_ = in_element;
-  statement_.Add(facts, input_indent_.data());
+  statement_.Add(line, facts, options_.close_one_line_ifs && !in_element, input_indent_.data());
   if (!facts.continues) WriteStatement();
 }
 
@@ -135,10 +139,36 @@ void IndentationPass::WriteStatement() {
       Tell(ObservedLine::Kind::Script, line.code, first ? &facts : nullptr,
            first ? level_before : levels_.ScriptLevel(), line.input_line);
     }
-    next_.Line(first ? prefixes.first : prefixes.further, line.code, line.appended);
+    WriteScriptLine(first ? prefixes.first : prefixes.further, line.code, line.code_end,
+                    line.appended);
     first = false;
   }
   statement_.Clear();
+}
+
+void IndentationPass::WriteScriptLine(std::string_view prefix, std::string_view code,
+                                      std::size_t code_end, std::string_view appended) {
+  if (options_.keyword_case != KeywordCase::Keep) {
+    WriteInKeywordCase(prefix, code, code_end, appended);
+  } else if (appended.empty()) {
+    next_.Line(prefix, code);
+  } else {
+    next_.Line(prefix, code, appended);
+  }
+}
+
+// The code's keywords and the words that close a one-line If go in the case asked; the
+// comment, and the rest of the line after the closing words, as they came.
+void IndentationPass::WriteInKeywordCase(std::string_view prefix, std::string_view code,
+                                         std::size_t code_end, std::string_view appended) {
+  cased_.clear();
+  AppendInKeywordCase(code.substr(0, code_end), options_.keyword_case, cased_);
+  cased_ += code.substr(code_end);
+  if (!appended.empty()) {
+    cased_ += OneLineIfClosingInCase(options_.keyword_case);
+    cased_ += appended.substr(kOneLineIfClosing.size());
+  }
+  next_.Line(prefix, cased_);
 }
 
 // A delimiter alone has nothing to restore, which the next stage knows a faster way to write.

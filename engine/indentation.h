@@ -28,6 +28,8 @@ struct IndentOptions {
   int width = 2;    // units per level
   HtmlLayout html = HtmlLayout::Flat;
   bool doscript = true;
+  bool close_one_line_ifs = true;
+  KeywordCase keyword_case = KeywordCase::Keep;
 };
 
 class IndentationPass final : public LineSink {
@@ -48,6 +50,8 @@ class IndentationPass final : public LineSink {
 
   void Line(std::string_view line) override { Indent(KindOf(line), line, false); }
   void VerbatimLine(std::string_view line, bool script_follows) override;
+  // A kept blank line: empty, with no prefix. It ends a statement continued over lines.
+  void BlankLine();
   // The end of the document, which ends a statement still continued.
   void Finish() { EndStatement(); }
   // As Line gives a line of "<%" or "%>", without looking for them.
@@ -68,7 +72,11 @@ class IndentationPass final : public LineSink {
   void ScriptLine(std::string_view line);
   void HtmlLine(std::string_view line);
   void ElementLine(std::string_view line);
-  void ContinueStatement(const ScriptLineFacts& facts, bool in_element);
+  void ContinueStatement(std::string_view line, const ScriptLineFacts& facts, bool in_element);
+  void WriteScriptLine(std::string_view prefix, std::string_view code, std::size_t code_end,
+                       std::string_view appended);
+  [[gnu::noinline]] void WriteInKeywordCase(std::string_view prefix, std::string_view code,
+                                            std::size_t code_end, std::string_view appended);
   // A line that is not script, or the end, ends a statement continued over lines.
   void EndStatement() {
     if (statement_.Open()) WriteStatement();
@@ -90,6 +98,7 @@ class IndentationPass final : public LineSink {
   ScriptLineReader script_lines_;
   HtmlLineLayout html_lines_;
   ContinuedStatement statement_;
+  std::string cased_;  // a line with its keywords in the case asked
   const std::string_view& input_indent_;
   const LinePieces& pieces_;
   Restoring& next_;

@@ -14,7 +14,7 @@
 namespace quellin {
 
 struct ObservedLine {
-  enum class Kind { Script, Html, Opening, Closing, Verbatim };
+  enum class Kind { Script, Html, Opening, Closing, Verbatim, Blank };  // Blank: a kept one
   Kind kind;
   // Where the input line this line is (a piece of) begins, as an offset into the text.
   std::size_t input_offset;

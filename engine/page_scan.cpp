@@ -98,6 +98,7 @@ PageScan::PageScan(std::string_view text, ShieldPlanner& shields, bool script_th
 void PageScan::Line(std::string_view line, bool holds_percent) {
   const LineMargins margins = MarginsOf(line, text_end_);
   input_indent_ = std::string_view(line.data(), margins.indent);
+  pieces_.blank = margins.indent == line.size();
   const std::string_view trimmed =
       TrimEnd(std::string_view(line.data() + margins.trimmed, line.size() - margins.trimmed));
   pieces_.holds_percent = holds_percent;

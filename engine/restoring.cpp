@@ -146,7 +146,7 @@ std::size_t Restoring::Special(std::string_view line, std::size_t at) {
       Put("<%=", 3);
     }
   } else if (IsWordAt(line, at, kEndifLength) && !InQuotes(line, at)) {
-    Put("end if", 6);
+    Put(end_if_.data(), end_if_.size());
     return at + kEndifLength;
   } else {
     Put(&c, 1);

@@ -33,6 +33,9 @@ class Restoring final : public IndentedLineSink {
             std::size_t piece_size)
       : shield_kinds_(shield_kinds), out_(out), sink_(&sink), piece_size_(piece_size) {}
 
+  // What an "endif" becomes: "end if" in the keywords' case (6 bytes).
+  void WriteEndIfAs(std::string_view words) { end_if_ = words; }
+
   void Line(std::string_view prefix, std::string_view line) override;
   void Line(std::string_view prefix, std::string_view head, std::string_view tail) override;
   void VerbatimLine(std::string_view line) override;
@@ -107,6 +110,7 @@ class Restoring final : public IndentedLineSink {
   // Without a sink the result is never handed on.
   std::size_t piece_size_ = std::numeric_limits<std::size_t>::max();
   std::string joined_;  // a line given in two parts that holds something to restore
+  std::string_view end_if_ = "end if";
 };
 
 }  // namespace quellin

@@ -79,11 +79,6 @@ const OpenerWord* OpenerOf(std::string_view word) {
   return nullptr;
 }
 
-bool Declares(BlockKind kind) {
-  return kind == BlockKind::Sub || kind == BlockKind::Function || kind == BlockKind::Class ||
-         kind == BlockKind::Property;
-}
-
 // Whether a closer that expects `expected` may close a block of kind `block`.
 bool Closes(BlockKind expected, BlockKind block) {
   if (expected == BlockKind::Other || block == BlockKind::Other) return true;
@@ -107,6 +102,11 @@ struct StructureReader::Statement {
   std::string name;
   TextPlace name_at;
 };
+
+bool IsDeclaration(BlockKind kind) {
+  return kind == BlockKind::Sub || kind == BlockKind::Function || kind == BlockKind::Class ||
+         kind == BlockKind::Property;
+}
 
 StructureReader::StructureReader(std::string_view text, std::size_t first_line)
     : text_(text), first_line_(first_line) {}
@@ -163,8 +163,7 @@ void StructureReader::Line(const ObservedLine& line) {
       }
       return;
     }
-    case ObservedLine::Kind::Html:
-    case ObservedLine::Kind::Verbatim:
+    default:  // HTML, verbatim and blank lines hold no statement
       return;
   }
 }
@@ -238,7 +237,7 @@ StructureReader::Statement StructureReader::ReadStatement(std::string_view text)
   if (opener < places.size()) {
     statement.opening_length = places[opener].column + words[opener].size() - statement.at.column;
   }
-  if (Declares(statement.opens_kind)) {
+  if (IsDeclaration(statement.opens_kind)) {
     // A Property's name follows its Get, Let or Set.
     const std::size_t name =
         opener + (statement.opens_kind == BlockKind::Property && opener + 2 < words.size() ? 2 : 1);

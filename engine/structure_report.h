@@ -27,6 +27,9 @@ enum class BlockKind {
   Other,  // counted as a block by the keyword lists, named by none of the words above
 };
 
+// Sub, Function, Class and Property: the blocks that declare a name, an outline's entries.
+bool IsDeclaration(BlockKind kind);
+
 struct StructureBlock {
   BlockKind kind;
   std::string keyword;  // "If", "For Each", ...; for Other the word that opened it

@@ -2,9 +2,7 @@
 // .editorconfig, standard input's name, a terminal, bad usage and bad input.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,6 +64,43 @@ INSTANTIATE_TEST_SUITE_P(
                       // a folder is followed when named.
                       WalkCase{"--exclude '*' notes.txt .hidden.asp", "notes.txt\n.hidden.asp\n"},
                       WalkCase{"linked", "linked/o.asp\n"}));
+
+// Many files shared out among threads come out as one thread does them, in the same order.
+TEST(ParallelWalkTest, PrintsAndWritesWhatOneThreadDoes) {
+  TempFolder folder;
+  std::vector<std::string> paths;
+  for (int f = 0; f < 4; ++f) {
+    for (int p = 0; p < 80; ++p) paths.push_back("f" + std::to_string(f) + "/p" + std::to_string(p) + ".asp");
+  }
+  WriteTree(folder, paths);
+  for (std::size_t at = 0; at < paths.size(); at += 3) WriteBytes(folder / paths[at], "a\n");
+  for (const std::string mode : {"--check", "--diff", "--check -v"}) {
+    const auto one = RunProgram(folder, mode + " -j 1 .");
+    const auto many = RunProgram(folder, mode + " -j 8 .");
+    EXPECT_EQ(many.out, one.out) << mode;
+    EXPECT_EQ(many.err, one.err) << mode;
+    EXPECT_EQ(many.status, kExitWouldChange) << mode;
+  }
+  const std::string diff = RunProgram(folder, "--diff -j 1 .").out;
+  ASSERT_EQ(RunProgram(folder, "--write -q -j 8 .").status, kExitSuccess);
+  EXPECT_EQ(RunProgram(folder, "--check .").status, kExitSuccess);
+  EXPECT_NE(diff.find("f3/p79.asp"), std::string::npos);
+}
+
+// Files of one walk whose settings differ by folder and by name each get their own, as
+// when each is named alone.
+TEST(ParallelWalkTest, EachFileGetsItsOwnSettings) {
+  TempFolder folder;
+  WriteTree(folder, {"a/x1.asp", "a/y1.asp", "b/p.asp", "b/x.inc", "c/q.vbs", "c/r.asp"});
+  WriteBytes(folder / "quellin.toml", "[[overrides]]\nfiles = [\"a/x*\"]\nindent-width = 3\n");
+  WriteBytes(folder / "b/.editorconfig", "[*.inc]\nindent_size = 4\n");
+  WriteBytes(folder / "c/quellin.toml", "indent-width = 5\n");
+  std::string each;
+  for (const char* path : {"a/x1.asp", "a/y1.asp", "b/p.asp", "b/x.inc", "c/q.vbs", "c/r.asp"}) {
+    each += RunProgram(folder, std::string("--diff ") + path).out;
+  }
+  EXPECT_EQ(RunProgram(folder, "--diff -j 8 .").out, each);
+}
 
 // The line ends a run writes for each kind of input.
 struct LineEndCase {
@@ -261,38 +296,6 @@ TEST(EndlessStreamTest, StopsAtTheFirstNulByte) {
             "quellin-cli: '/dev/zero' is not a text file: NUL byte at offset 0\n"
             "quellin-cli: '<stdin>' is not a text file: NUL byte at offset 0\n");
 }
-
-// A save stopped by a signal at any moment leaves no temporary file behind.
-class InterruptedSaveTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(InterruptedSaveTest, LeavesNoTemporaryFile) {
-  TempFolder folder;
-  std::string page;
-  while (page.size() < (24 << 20)) page += kMessy;
-  WriteBytes(folder / "a.asp", page);
-  for (const int delay_ms : {0, 30, 80}) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::chdir(folder.path().c_str());
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::execl(QUELLIN_CLI_BINARY, "quellin-cli", "--save", "a.asp", "a.asp", "a.asp",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::usleep(static_cast<useconds_t>(delay_ms * 1000));
-    ::kill(child, GetParam());
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    for (const std::string& name : folder.Names()) {
-      EXPECT_FALSE(name.starts_with(".quellin-")) << name << " after " << delay_ms << " ms";
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSaveTest, ::testing::Values(SIGINT, SIGTERM, SIGKILL));
 
 }  // namespace
 }  // namespace quellin::cli

@@ -134,10 +134,14 @@ TEST(FailingOutputTest, EndsTheRunWithOneMessage) {
   EXPECT_EQ(result.err, "quellin-cli: cannot write to standard output: No space left on device\n");
 }
 
-TEST(KilledSaveTest, ASigkillLeavesNoTemporaryName) {
+// A save stopped by a signal at any moment leaves no temporary file behind; after a SIGKILL,
+// once the watcher that clears up after the tool is done.
+class InterruptedSaveTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(InterruptedSaveTest, LeavesNoTemporaryName) {
   TempFolder folder;
   std::string page;
-  while (page.size() < (8 << 20)) page += kMessy;
+  while (page.size() < (16 << 20)) page += kMessy;
   WriteBytes(folder / "a.asp", page);
   for (const int delay_ms : {0, 20, 40, 60, 80, 100}) {
     int error_pipe[2];
@@ -155,10 +159,10 @@ TEST(KilledSaveTest, ASigkillLeavesNoTemporaryName) {
     }
     ::close(error_pipe[1]);
     ::usleep(static_cast<useconds_t>(delay_ms * 1000));
-    ::kill(child, SIGKILL);
+    ::kill(child, GetParam());
     int status = 0;
     ::waitpid(child, &status, 0);
-    // Standard error closes once the watcher that clears up after the tool is done.
+    // Standard error closes once the tool and its watcher are gone.
     char ignored[256];
     while (::read(error_pipe[0], ignored, sizeof ignored) > 0) {
     }
@@ -168,6 +172,8 @@ TEST(KilledSaveTest, ASigkillLeavesNoTemporaryName) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSaveTest, ::testing::Values(SIGINT, SIGTERM, SIGKILL));
 
 }  // namespace
 }  // namespace quellin::cli

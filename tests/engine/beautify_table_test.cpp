@@ -49,6 +49,13 @@ const BeautifySettings kBlocks{.html = HtmlLayout::Blocks, .kind = DocumentKind:
 const BeautifySettings kBlocksOneTab{
     .indent = {IndentUnit::Tab, 1}, .html = HtmlLayout::Blocks, .kind = DocumentKind::Asp};
 const BeautifySettings kKeep{.html = HtmlLayout::Keep, .kind = DocumentKind::Asp};
+const BeautifySettings kNoEndIf{.close_one_line_ifs = false};
+const BeautifySettings kPascal{.keyword_case = KeywordCase::Pascal};
+const BeautifySettings kUpper{.keyword_case = KeywordCase::Upper};
+const BeautifySettings kLowerAsp{.kind = DocumentKind::Asp, .keyword_case = KeywordCase::Lower};
+const BeautifySettings kKeepBlank{.blank_lines = BlankLines::Keep};
+const BeautifySettings kKeepBlankKeep{
+    .html = HtmlLayout::Keep, .kind = DocumentKind::Asp, .blank_lines = BlankLines::Keep};
 
 const std::vector<std::string> kBlockIf = {"<%", "If a Then", "b", "End If", "%>"};
 
@@ -369,6 +376,65 @@ const Row kDocumentKindRows[] = {
 // A line of several statements moves the level by what each of them opens and closes.
 // A statement continued over lines with "_": its first line stands and moves the levels as the
 // statement written on one line would, its further lines one level in from it.
+// Kept blank lines: a run of blank input lines between two other lines becomes one empty line.
+const Row kBlankLineRows[] = {
+    {"RunBecomesOneEmptyLine", {"a", "", " \t", "b"}, {"a", "", "b"}, kKeepBlank},
+    {"NeverFirstOrLast", {"", "  ", "a", "", "b", "", ""}, {"a", "", "b"}, kKeepBlank},
+    {"LinesEmptiedBySplittingDoNotCount",
+     {"<% x %>", "", "<p>"},
+     {"<%", "x", "%>", "", "<p>"},
+     kKeepBlank},
+    {"NoPrefixAndNoMoves",
+     {"Sub S", "", "x = 1", "", "", "End Sub"},
+     {"Sub S", "", "  x = 1", "", "End Sub"},
+     kKeepBlank},
+    {"VerbatimStaysAsItIs",
+     {"<p>", "", "<pre>", "", "  a", "</pre>", "", "<%", "x = _", "", "y", "%>"},
+     {"<p>", "", "<pre>", "", "  a", "</pre>", "", "<%", "x = _", "", "y", "%>"},
+     kKeepBlank},
+    {"KeepLayoutWritesNoIndentation",
+     {"  <p>", "   ", "  <% If a Then %>", "", "  <b>"},
+     {"  <p>", "", "  <%", "  If a Then", "    %>", "", "  <b>"},
+     kKeepBlankKeep},
+};
+
+// Keyword case: the keywords of code in one case; strings, comments, names and HTML as they came.
+const Row kKeywordCaseRows[] = {
+    {"PascalFormsOfCompoundWords",
+     {"if a then", "elseif b then", "redim preserve x(2)", "end if", "on error goto 0"},
+     {"If a Then", "ElseIf b Then", "  ReDim Preserve x(2)", "End If", "On Error GoTo 0"},
+     kPascal},
+    {"OnlyCodeIsTouched",
+     {"if x = \"if then\" then rs.close: rs.next ' if then", "set [select] = #1/1/2024#"},
+     {"IF x = \"if then\" THEN rs.close: rs.next END IF ' if then",
+      "SET [select] = #1/1/2024#"},
+     kUpper},
+    {"HtmlAndRestoredWordsInCase",
+     {"<p>If Then</p>", "<% If A Then X: EndIf %>", "<pre>", "If", "</pre>"},
+     {"<p>If Then</p>", "<%", "if A then X: end if", "%>", "<pre>", "If", "</pre>"},
+     kLowerAsp},
+    {"ClosingWordsAndContinuedStatements",
+     {"If a Then b", "x = NOT _", "c"},
+     {"If a Then b End If", "x = Not _", "  c"},
+     kPascal},
+};
+
+// Without closing, one-line Ifs keep their text and move the levels as if closed.
+const Row kUnclosedOneLineIfRows[] = {
+    {"KeepsItsText",
+     {"If a Then b ' note", "If x Then", "y", "End If"},
+     {"If a Then b ' note", "If x Then", "  y", "End If"},
+     kNoEndIf},
+    {"ElseOfAOneLineIfMovesNothing",
+     {"For i = 1 To 2", "If a Then b Else c", "d", "Next"},
+     {"For i = 1 To 2", "  If a Then b Else c", "  d", "Next"},
+     kNoEndIf},
+    {"InStatementsAndContinuedStatements",
+     {"s = a & _", "b: If c Then d", "e: If f Then g", "h"},
+     {"s = a & _", "  b: If c Then d", "e: If f Then g", "h"},
+     kNoEndIf},
+};
+
 // The code's keywords and its end are read on the code alone.
 const Row kCodeEndRows[] = {
     {"ThenAfterANumber",
@@ -650,6 +716,11 @@ INSTANTIATE_TEST_SUITE_P(OpeningInScript, BeautifyTable, ::testing::ValuesIn(kOp
 INSTANTIATE_TEST_SUITE_P(Verbatim, BeautifyTable, ::testing::ValuesIn(kVerbatimRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuoteRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(KeywordCase, BeautifyTable, ::testing::ValuesIn(kKeywordCaseRows),
+                         kRowName);
+INSTANTIATE_TEST_SUITE_P(BlankLines, BeautifyTable, ::testing::ValuesIn(kBlankLineRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(UnclosedOneLineIf, BeautifyTable,
+                         ::testing::ValuesIn(kUnclosedOneLineIfRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(CodeEnd, BeautifyTable, ::testing::ValuesIn(kCodeEndRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(Continuation, BeautifyTable, ::testing::ValuesIn(kContinuationRows),
                          kRowName);

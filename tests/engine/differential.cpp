@@ -25,6 +25,9 @@ BeautifySettings SettingsNumber(int number) {
   number /= 4;
   constexpr DocumentKind kKinds[] = {DocumentKind::Auto, DocumentKind::Asp, DocumentKind::VBScript};
   settings.kind = kKinds[number % 3];
+  number /= 3;
+  settings.blank_lines = (number & 1) ? BlankLines::Keep : BlankLines::Remove;
+  settings.close_one_line_ifs = !(number & 2);
   return settings;
 }
 
@@ -34,9 +37,11 @@ std::string Describe(const BeautifySettings& s) {
   return (s.indent.unit == IndentUnit::Tab ? "tabs=" : "blanks=") + std::to_string(s.indent.width) +
          " html=" + kLayoutNames[static_cast<int>(s.html)] + " " + flag("doscript", s.doscript) +
          (s.encoding == Encoding::Utf8 ? "utf-8 " : "windows-1252 ") +
-         (s.kind == DocumentKind::Auto  ? "auto"
-          : s.kind == DocumentKind::Asp ? "asp"
-                                        : "vbscript");
+         (s.kind == DocumentKind::Auto  ? "auto "
+          : s.kind == DocumentKind::Asp ? "asp "
+                                        : "vbscript ") +
+         (s.blank_lines == BlankLines::Keep ? "blank-lines=keep " : "blank-lines=remove ") +
+         flag("close-one-line-ifs", s.close_one_line_ifs);
 }
 
 namespace {

@@ -10,9 +10,9 @@
 
 namespace quellin::testing {
 
-// The combinations of indent style, HTML layout, VBScript indentation, the encoding and the
-// document kind, by number.
-constexpr int kSettingsCombinations = 10 * 4 * 4 * 3;
+// The combinations of indent style, HTML layout, VBScript indentation, the encoding, the
+// document kind, blank lines kept or not and one-line Ifs closed or not, by number.
+constexpr int kSettingsCombinations = 10 * 4 * 4 * 3 * 4;
 BeautifySettings SettingsNumber(int number);
 std::string Describe(const BeautifySettings& settings);
 

@@ -38,6 +38,10 @@ const std::string kThenEnd = "THEN" + kMark;
 const std::string kNext = kMark + "NEXT" + kMark;
 const std::string kElse = kMark + "ELSE" + kMark;
 
+// Where blank lines are kept, a blank input line becomes this one unit, which no rule trims,
+// matches or removes; each run of them becomes one empty line at the end.
+constexpr Unit kBlankLine = 0x3B0;
+
 const Units kOpenShield = Tagged("%%<<<<=");
 const Units kCloseShield = Tagged(">>>>%%");
 
@@ -92,6 +96,33 @@ void CollapseWhiteSpace(UnitLineList& list, Encoding encoding) {
   }
   ApplyOutsideQuotesPerLine(list, U("\t"), U(" "));
   for (int run : {28, 14, 10, 7, 2}) ApplyOutsideQuotesPerLine(list, Units(run, ' '), U(" "));
+}
+
+void MarkBlankLines(UnitLineList& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const Units line = list.Get(i);
+    if (std::all_of(line.begin(), line.end(), [](Unit u) { return u == ' ' || u == '\t'; })) {
+      list.Put(i, Units(1, kBlankLine));
+    }
+  }
+}
+
+// A run of marked lines between two other lines becomes one empty line; the others go.
+void KeepOneEmptyLinePerRun(UnitLineList& list) {
+  std::vector<Units> kept;
+  bool run = false;
+  for (int i = 0; i < list.Count(); ++i) {
+    Units line = list.Get(i);
+    if (line == Units(1, kBlankLine)) {
+      run = !kept.empty();
+      continue;
+    }
+    if (run) kept.emplace_back();
+    run = false;
+    kept.push_back(std::move(line));
+  }
+  list.Clear();
+  for (Units& line : kept) list.Add(std::move(line));
 }
 
 // Every line trimmed; empty lines go, the first line of the document too.
@@ -226,8 +257,8 @@ class IndentationPass {
  private:
   // Whether IndentLine reads the line as a script line.
   bool IsScriptLine(const Units& line) const {
-    if (!line.empty() &&
-        (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
+    if (!line.empty() && (line[0] == oracle::kVerbatimThenHtml ||
+                          line[0] == oracle::kVerbatimThenScript || line[0] == kBlankLine)) {
       return false;
     }
     if (script_throughout_) return true;
@@ -243,6 +274,8 @@ class IndentationPass {
 
   // A line's result, or none yet for a line of a statement continued over lines.
   std::optional<Units> IndentLine(Units line, int i) {
+    // A kept blank line stands with no prefix and moves nothing.
+    if (line == Units(1, kBlankLine)) return line;
     // A verbatim line keeps its place and bytes; the walk goes on in what follows it.
     if (!line.empty() &&
         (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
@@ -369,13 +402,17 @@ class IndentationPass {
 
   // A line whose code ends in a continuation starts, or goes on with, a statement continued
   // over lines: its result waits for the statement's last line.
-  std::optional<Units> ScriptLine(Units line, int i, Walk walk) {
-    if (walk == Walk::Server) line = CloseOneLineIf(line);
+  // Without closing, a one-line If is written as it came and moves the level as if closed;
+  // in an element's body it is never closed.
+  std::optional<Units> ScriptLine(const Units& input, int i, Walk walk) {
+    Units line = CloseOneLineIf(input);
+    bool closes = settings_.close_one_line_ifs && walk == Walk::Server;
+    const Units& written = closes ? line : input;
     Units code = CodeOf(line);
     if (EndsInContinuation(code) || !statement_lines_.empty()) {
       statement_walk_ = walk;
       statement_lines_.push_back(i);
-      statement_closed_.push_back(line);
+      statement_written_.push_back(written);
       if (!statement_on_one_line_.empty()) statement_on_one_line_ += U(" ");
       if (EndsInContinuation(code)) {
         code.pop_back();
@@ -387,8 +424,8 @@ class IndentationPass {
       EndStatement();
       return std::nullopt;
     }
-    Placement p = Place(CloseOneLineIf(line), LevelOf(walk));
-    Units result = PrefixIn(walk, p.prefix_level) + line;
+    Placement p = Place(line, LevelOf(walk));
+    Units result = PrefixIn(walk, p.prefix_level) + InKeywordCase(written);
     LevelOf(walk) = p.level_after;
     return result;
   }
@@ -402,12 +439,19 @@ class IndentationPass {
     for (std::size_t k = 0; k < statement_lines_.size(); ++k) {
       list_->Put(statement_lines_[k],
                  PrefixIn(statement_walk_, k == 0 ? p.prefix_level : further) +
-                     statement_closed_[k]);
+                     InKeywordCase(statement_written_[k]));
     }
     LevelOf(statement_walk_) = p.level_after;
     statement_lines_.clear();
-    statement_closed_.clear();
+    statement_written_.clear();
     statement_on_one_line_.clear();
+  }
+
+  // The line with the keywords of its code in the case asked, its comment as it came.
+  Units InKeywordCase(const Units& line) const {
+    if (settings_.keyword_case == KeywordCase::Keep) return line;
+    Units code = CodeOf(line);
+    return oracle::KeywordsInCase(code, settings_.keyword_case) + Rest(line, Length(code) + 1);
   }
 
   static Units CodeOf(const Units& line) {
@@ -745,7 +789,7 @@ class IndentationPass {
   // The statement continued over lines being read: its lines' places and closed forms, and
   // their codes joined as one line.
   std::vector<int> statement_lines_;
-  std::vector<Units> statement_closed_;
+  std::vector<Units> statement_written_;
   Units statement_on_one_line_;
   Walk statement_walk_ = Walk::Server;
   std::vector<Units> indents_;
@@ -778,6 +822,7 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   report("Working: Step 1");
   ShieldOutputExpressions(list);
   if (!script_throughout) oracle::ReadPage(list);
+  if (settings.blank_lines == BlankLines::Keep) MarkBlankLines(list);
   std::vector<Units> blanks = LeadingBlanks(list);
   TrimEveryLine(list);
   CollapseWhiteSpace(list, settings.encoding);
@@ -797,9 +842,13 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
                                    ? PieceIndents(collapsed, blanks, list, script_throughout)
                                    : std::vector<Units>(list.Count());
   IndentationPass(settings, script_throughout, std::move(indents)).Run(list);
+  if (settings.blank_lines == BlankLines::Keep) KeepOneEmptyLinePerRun(list);
 
   report("Working: Step 6");
-  ApplyOutsideQuotesPerLine(list, U("endif"), U("end if"), {.whole_word = true});
+  const char* end_if = settings.keyword_case == KeywordCase::Pascal  ? "End If"
+                       : settings.keyword_case == KeywordCase::Upper ? "END IF"
+                                                                     : "end if";
+  ApplyOutsideQuotesPerLine(list, U("endif"), U(end_if), {.whole_word = true});
   ApplyAll(list, kOpenShield, U("<%="));
   ApplyAll(list, kCloseShield, U("%>"));
   return oracle::ToBytes(oracle::Unmarked(list.Text()));

@@ -101,4 +101,62 @@ Units LineSignature(Units line) {
   return kMark + KeywordForm(line) + kMark;
 }
 
+Units KeywordsInCase(const Units& code, KeywordCase keyword_case) {
+  static const char* const kPascal[] = {
+      "If",     "Then",   "Else",     "ElseIf",   "End",     "Select", "Case",   "For",
+      "Each",   "In",     "To",       "Step",     "Next",    "Do",     "Loop",   "While",
+      "Until",  "Wend",   "Sub",      "Function", "Property", "Get",   "Let",    "Set",
+      "Class",  "With",   "Dim",      "ReDim",    "Preserve", "Const", "Public", "Private",
+      "Call",   "Exit",   "Not",      "And",      "Or",      "Xor",    "Mod",    "Is",
+      "New",    "Nothing", "Empty",   "Null",     "True",    "False",  "On",     "Error",
+      "Resume", "GoTo",   "Option",   "Explicit"};
+  auto upper = [](Unit u) { return u >= 'a' && u <= 'z' ? static_cast<Unit>(u - 32) : u; };
+  auto lower = [](Unit u) { return u >= 'A' && u <= 'Z' ? static_cast<Unit>(u + 32) : u; };
+  Units result;
+  Unit closing = 0;
+  int n = Length(code);
+  for (int p = 1; p <= n;) {
+    Unit u = code[p - 1];
+    if (closing != 0) {
+      result += u;
+      if (u == closing) closing = 0;
+      ++p;
+      continue;
+    }
+    if (u == '"' || u == '#' || u == '[') {
+      closing = u == '[' ? Unit(']') : u;
+      result += u;
+      ++p;
+      continue;
+    }
+    if (!IsWordUnit(u)) {
+      result += u;
+      ++p;
+      continue;
+    }
+    int end = p;
+    while (end <= n && IsWordUnit(code[end - 1])) ++end;
+    Units word = Copy(code, p, end - p);
+    Units written = word;
+    if (p == 1 || code[p - 2] != '.') {
+      for (const char* keyword : kPascal) {
+        Units pascal = U(keyword);
+        if (Length(pascal) != Length(word)) continue;
+        bool same = true;
+        for (int k = 0; k < Length(word); ++k) same = same && upper(word[k]) == upper(pascal[k]);
+        if (!same) continue;
+        written = pascal;
+        for (Unit& w : written) {
+          if (keyword_case == KeywordCase::Upper) w = upper(w);
+          if (keyword_case == KeywordCase::Lower) w = lower(w);
+        }
+        break;
+      }
+    }
+    result += written;
+    p = end;
+  }
+  return result;
+}
+
 }  // namespace quellin::oracle

@@ -1,6 +1,7 @@
 // The text routines of the run on 16-bit text, each written the way it is described.
 #pragma once
 
+#include "beautify.h"
 #include "units.h"
 
 namespace quellin::oracle {
@@ -17,6 +18,10 @@ Units ReplaceOutsideQuotes(const Units& text, const Units& find, const Units& re
 int CommentStart(const Units& line);
 Units KeywordForm(Units line);
 Units LineSignature(Units line);
+
+// Code with each VBScript keyword written in the case asked: a word counts where it stands
+// outside "…" and #…# and […], not right after a ".", and is one of the language's keywords.
+Units KeywordsInCase(const Units& code, KeywordCase keyword_case);
 
 // Shorthand for literals written as bytes.
 Units U(std::string_view bytes);
