@@ -294,13 +294,13 @@ class LanguageServer {
       ShowMessage(kMessageError, "quellin-cli: " + document->analysis.error);
       return nullptr;
     }
-    const TextPositions positions(document->text);
     json edits = json::array();
     for (const LineEdit& edit : ChangedLines(*document->analysis.lines, ranges)) {
-      // The last line may have no break: its end is then the end of the text.
-      const json end = edit.end_line < positions.LineCount() ? Position(edit.end_line, 0)
-                                                              : EndOfText(positions);
-      edits.push_back({{"range", Range(Position(edit.first_line, 0), end)},
+      // An edit through the last line ends at the start of the line after it, even when the
+      // text has no final break and so no such line: clients take that for the end of the
+      // text, and Neovim, which keeps the final break apart from the lines, then knows that
+      // the edit's own break is the final one instead of adding an empty line.
+      edits.push_back({{"range", Range(Position(edit.first_line, 0), Position(edit.end_line, 0))},
                        {"newText", edit.text}});
     }
     return edits;

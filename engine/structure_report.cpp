@@ -15,6 +15,12 @@ bool IsWordByte(char c) {
   return std::isalnum(byte) || byte == '_' || byte >= 0x80;
 }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
 bool SameWord(std::string_view word, std::string_view upper) {
   return word.size() == upper.size() &&
          std::equal(word.begin(), word.end(), upper.begin(), [](char a, char b) {
@@ -131,13 +137,15 @@ TextPlace StructureReader::PlaceOfLine(std::size_t input_offset) {
 }
 
 // Where the word stands in the current input line, searched from where the last one was
-// found: the engine's line is the input's with its blanks evened out, its words unchanged.
+// found: the engine's line is the input's with its blanks evened out and perhaps its
+// keywords' letter case.
 TextPlace StructureReader::PlaceOfWord(std::string_view word) {
   const std::string_view line = text_.substr(line_begin_, line_end_ - line_begin_);
-  const std::size_t found = line.find(word, found_up_to_);
-  if (found != std::string_view::npos) {
-    found_up_to_ = found + word.size();
-    return {first_line_ + line_index_, found};
+  for (std::size_t at = found_up_to_; at + word.size() <= line.size(); ++at) {
+    if (SameLetters(line.substr(at, word.size()), word)) {
+      found_up_to_ = at + word.size();
+      return {first_line_ + line_index_, at};
+    }
   }
   return {first_line_ + line_index_, found_up_to_};
 }
