@@ -178,8 +178,9 @@ class OptionSet {
         "Settings come from the command line, then from the nearest quellin.toml (or\n"
         ".quellin.toml), then from .editorconfig (indent_style, indent_size, end_of_line,\n"
         "charset), then from the defaults.\n\n"
-        "Exit status: 0 success; 1 --check or --diff found files to change; 2 bad usage,\n"
-        "or a file that could not be read, beautified or written.\n");
+        "Exit status: 0 success; 1 --check or --diff found files to change, or --lint or\n"
+        "--check blocks that do not nest; 2 bad usage, or a file that could not be read,\n"
+        "beautified or written.\n");
   }
 
   // Returns the error message of a bad command line, empty when it parsed.

@@ -8,7 +8,7 @@
 namespace quellin::cli {
 
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitWouldChange = 1;  // --check or --diff found files to change
+inline constexpr int kExitWouldChange = 1;  // files to change, or blocks that do not nest
 inline constexpr int kExitFailure = 2;      // bad usage, or a file not read, beautified or written
 
 // The file descriptors of standard input, output and error.

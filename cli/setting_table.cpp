@@ -21,6 +21,8 @@ const ChoiceNames<EncodingChoice> kEncodings = {{"auto", EncodingChoice::Auto},
                                                 {"windows-1252", EncodingChoice::Windows1252}};
 const ChoiceNames<BlankLines> kBlankLines = {{"remove", BlankLines::Remove},
                                              {"keep", BlankLines::Keep}};
+const ChoiceNames<OneLineBlocks> kOneLineBlocks = {{"split", OneLineBlocks::Split},
+                                                   {"keep", OneLineBlocks::Keep}};
 const ChoiceNames<KeywordCase> kKeywordCases = {{"keep", KeywordCase::Keep},
                                                 {"pascal", KeywordCase::Pascal},
                                                 {"upper", KeywordCase::Upper},
@@ -155,6 +157,10 @@ std::vector<SettingEntry> MakeTable() {
           "blank-lines", "remove (default) every blank line, or keep each run of blank lines as one empty line", &SettingValues::blank_lines, Choice(kBlankLines),
           ChoiceName(kBlankLines),
           [](const BlankLines& blank, FileRun& run) { run.settings.blank_lines = blank; }),
+      Entry<OneLineBlocks>(
+          "one-line-blocks", "split (default) a script block written on one line (<% If a Then %>) and a directive (<%@ ... %>) into lines of their own, or keep each as one line", &SettingValues::one_line_blocks,
+          Choice(kOneLineBlocks), ChoiceName(kOneLineBlocks),
+          [](const OneLineBlocks& blocks, FileRun& run) { run.settings.one_line_blocks = blocks; }),
       Entry<bool>("end-if", "close each one-line If with \" end if\" (default on); off, it keeps its text", &SettingValues::end_if, Switch(), ShowSwitch,
                   [](const bool& on, FileRun& run) { run.settings.close_one_line_ifs = on; }),
       Entry<KeywordCase>(

@@ -36,6 +36,7 @@ struct SettingValues {
   std::optional<BlankLines> blank_lines;
   std::optional<bool> end_if;
   std::optional<KeywordCase> keyword_case;
+  std::optional<OneLineBlocks> one_line_blocks;
 };
 
 // Where a setting's value was written, for --show-settings and for messages about it.

@@ -78,12 +78,13 @@ void Run(std::string_view text, const BeautifySettings& settings, const RunExtra
   std::string_view input_indent;
   Restoring restoring =
       sink ? Restoring(shield_kinds, result, *sink, kPieceSize) : Restoring(shield_kinds, result);
-  restoring.WriteEndIfAs(OneLineIfClosingInCase(settings.keyword_case).substr(1));
+  restoring.WriteEndIfAs(EndIfInCase(settings.keyword_case));
   const std::shared_ptr<const IndentKeywords> keywords = IndentKeywords::For(settings.keywords);
   IndentationPass indentation(IndentOptionsOf(settings), *keywords, extras.tuning,
                               script_throughout, input_indent, pieces, restoring);
   if (extras.observer) indentation.Observe(*extras.observer, text.data());
-  DelimiterSplit split(script_throughout, settings.blank_lines, pieces, indentation);
+  DelimiterSplit split(script_throughout, settings.blank_lines, settings.one_line_blocks, pieces,
+                       indentation);
   EvenOut even_out(settings.encoding, text.data() + text.size(), pieces, shield_kinds, split);
   PageScan page(text, shields, script_throughout, pieces, input_indent, even_out);
   Report(status, "Working: Step 2");

@@ -12,11 +12,11 @@ std::string_view CodeWithoutContinuation(std::string_view code) {
 
 }  // namespace
 
-void ContinuedStatement::Add(std::string_view line, const ScriptLineFacts& facts,
-                             bool close_one_line_ifs, const char* input_line) {
+void ContinuedStatement::Add(const ScriptLineFacts& facts, bool close_one_line_ifs,
+                             const char* input_line) {
   if (held_ == lines_.size()) lines_.emplace_back();
   HeldLine& held = lines_[held_++];
-  held.code.assign(close_one_line_ifs ? facts.code : line);
+  held.code.assign(close_one_line_ifs ? facts.code : facts.text);
   held.appended.assign(close_one_line_ifs ? facts.appended : std::string_view());
   held.code_end = facts.code_end;
   held.input_line = input_line;

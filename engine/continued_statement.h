@@ -26,8 +26,7 @@ class ContinuedStatement {
 
   // The next line of the statement, which ends with the first line that does not continue;
   // a one-line If among them is written closed when `close_one_line_ifs`, else as it came.
-  void Add(std::string_view line, const ScriptLineFacts& facts, bool close_one_line_ifs,
-           const char* input_line);
+  void Add(const ScriptLineFacts& facts, bool close_one_line_ifs, const char* input_line);
 
   // The statement written on one line: each line's code, as closed where it is a one-line If,
   // without its "_", joined by one blank.

@@ -3,7 +3,9 @@
 // line of the document too: a result never begins with an empty line. Delimiters that are
 // plain text carry no "%" here and stay. Where blank lines are kept, each run of blank input
 // lines between two lines that are not becomes one empty line; the empty pieces the split
-// leaves never count.
+// leaves never count. Where one-line blocks are kept, a line that is one script block
+// ("<% If a Then %>") goes on whole, as its code, and a directive closed on its line
+// ("<%@ Language=VBScript %>") is not split at its "%>".
 #pragma once
 
 #include <string_view>
@@ -18,10 +20,11 @@ class DelimiterSplit final : public LineSink {
  public:
   // With script_throughout, delimiters are plain text and no line is split. pieces tells
   // whether the line holds a "%" at all.
-  DelimiterSplit(bool script_throughout, BlankLines blank_lines, const LinePieces& pieces,
-                 IndentationPass& next)
+  DelimiterSplit(bool script_throughout, BlankLines blank_lines, OneLineBlocks one_line_blocks,
+                 const LinePieces& pieces, IndentationPass& next)
       : script_throughout_(script_throughout),
         keep_blank_lines_(blank_lines == BlankLines::Keep),
+        keep_one_line_blocks_(one_line_blocks == OneLineBlocks::Keep),
         pieces_(pieces),
         next_(next) {}
 
@@ -30,6 +33,7 @@ class DelimiterSplit final : public LineSink {
 
  private:
   void Split(std::string_view line, std::size_t delimiters);
+  static std::string_view CodeOfOneLineBlock(std::string_view line);
   void Emit(std::string_view piece);
   void EmitTrimmed(std::string_view piece) {
     if (piece.empty()) return;
@@ -49,10 +53,12 @@ class DelimiterSplit final : public LineSink {
 
   bool script_throughout_;
   bool keep_blank_lines_;
+  bool keep_one_line_blocks_;
   const LinePieces& pieces_;
   IndentationPass& next_;
   bool emitted_ = false;    // a line went on: a blank run after it may be kept
   bool blank_run_ = false;  // blank input lines came since the last line that went on
+  bool directive_in_piece_ = false;  // the piece being split off holds a kept directive
 };
 
 }  // namespace quellin

@@ -18,7 +18,6 @@ constexpr std::string_view kLoop = "\263LOOP\263";
 constexpr std::string_view kNext = "\263NEXT\263";
 constexpr std::string_view kElse = "\263ELSE\263";
 constexpr std::string_view kEndIf = "\263END\263IF";
-constexpr std::string_view kEndIfWord = "\263ENDIF\263";
 constexpr std::string_view kResume = "\263RESUME";
 constexpr std::string_view kCase = "\263CASE";
 
@@ -35,7 +34,6 @@ std::vector<std::string> ScriptEntries(const KeywordLists& lists) {
   entries.emplace_back(kEndIf);
   entries.push_back(std::string(kResume) + std::string(kNext));
   entries.push_back(std::string(kCase) + std::string(kElse));
-  entries.emplace_back(kEndIfWord);
   return entries;
 }
 
@@ -83,11 +81,8 @@ IndentKeywords::IndentKeywords(const KeywordLists& lists)
       end_if_(outdent_count_ + 3 * indent_count_),
       resume_next_(end_if_ + 1),
       case_else_(end_if_ + 2),
-      end_if_word_(end_if_ + 3),
-      end_ifs_((std::uint64_t{1} << end_if_) | (std::uint64_t{1} << end_if_word_)),
       html_closing_(lists.outdent2),
       html_opening_(lists.indent2) {
-  outdents_ |= std::uint64_t{1} << end_if_word_;
   std::size_t index = 0;
   for (const auto* list : {&lists.outdent, &lists.indent}) {
     for (const std::string& entry : *list) {
@@ -95,7 +90,6 @@ IndentKeywords::IndentKeywords(const KeywordLists& lists)
       if (IsLoopCondition(entry)) loop_conditions_ |= bit;
       if (entry == kNext) nexts_ |= bit;
       if (entry == kElse) elses_ |= bit;
-      if (list == &lists.indent && entry == kIf) ifs_ |= bit;
     }
   }
 }
@@ -134,14 +128,11 @@ std::uint64_t IndentKeywords::Counted(std::string_view signature, std::uint64_t 
   return held;
 }
 
-// The indent entries held, but for those held as "End X" or "Exit X", and an If that
-// "EndIf" closes.
+// The indent entries held, but for those held as "End X" or "Exit X".
 std::uint64_t IndentKeywords::Openings(std::uint64_t held) const {
   const std::size_t first = outdent_count_;
   const std::size_t n = indent_count_;
-  const std::uint64_t closed_ifs = Bit(held, end_if_word_) ? ifs_ >> first : 0;
-  return (held >> first) & ~(held >> (first + n)) & ~(held >> (first + 2 * n)) & ~closed_ifs &
-         LowBits(n);
+  return (held >> first) & ~(held >> (first + n)) & ~(held >> (first + 2 * n)) & LowBits(n);
 }
 
 }  // namespace quellin

@@ -36,8 +36,7 @@ class IndentKeywords {
   // For those that match a signature in windows of their own (see LongFormReader).
   const KeywordMatcher& ScriptMatcher() const { return script_; }
 
-  // "End If", or "EndIf" as one word, which closes an If just as well.
-  bool HoldsEndIf(std::uint64_t held) const { return (held & end_ifs_) != 0; }
+  bool HoldsEndIf(std::uint64_t held) const { return Bit(held, end_if_); }
 
   // The levels a line closes and opens, from its signature and the entries it holds. While and
   // Until on a Do or Loop line belong to the loop; "Resume Next" closes no loop; "Case Else",
@@ -58,7 +57,7 @@ class IndentKeywords {
   std::uint64_t Openings(std::uint64_t held) const;
 
   // The script entries in this order: outdent, indent, "End " + indent, "Exit " + indent,
-  // "End If", "Resume Next", "Case Else", "EndIf".
+  // "End If", "Resume Next", "Case Else".
   KeywordMatcher script_;
   std::size_t outdent_count_;
   std::size_t indent_count_;
@@ -66,9 +65,6 @@ class IndentKeywords {
   std::size_t end_if_;
   std::size_t resume_next_;
   std::size_t case_else_;
-  std::size_t end_if_word_;
-  std::uint64_t end_ifs_;             // "End If" and "EndIf"
-  std::uint64_t ifs_ = 0;             // the indent entry "If"
   std::uint64_t loop_conditions_ = 0;  // outdent and indent entries that belong to a loop
   std::uint64_t nexts_ = 0;            // the outdent and indent entries "Next"
   std::uint64_t elses_ = 0;            // and "Else"

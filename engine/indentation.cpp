@@ -15,7 +15,7 @@ IndentationPass::IndentationPass(const IndentOptions& options, const IndentKeywo
       in_script_(script_throughout),
       levels_(options.unit, options.width, options.doscript),
       element_levels_(options.unit, options.width, options.doscript),
-      script_lines_(keywords, tuning),
+      script_lines_(keywords, tuning, EndIfInCase(options.keyword_case)),
       html_lines_(options.html, keywords, options.unit, options.width),
       input_indent_(input_indent),
       pieces_(pieces),
@@ -85,14 +85,14 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
 void IndentationPass::ScriptLine(std::string_view line) {
   const ScriptLineFacts facts = script_lines_.Read(line);
   if (facts.continues || statement_.Open()) {
-    ContinueStatement(line, facts, false);
+    ContinueStatement(facts, false);
     return;
   }
   const int level_before = levels_.ScriptLevel();
   const std::string_view prefix = levels_.ScriptLine(facts.statements);
   if (observer_) Tell(ObservedLine::Kind::Script, line, &facts, level_before);
   const bool closed = !facts.appended.empty() && options_.close_one_line_ifs;
-  WriteScriptLine(prefix, closed ? facts.code : line, facts.code_end,
+  WriteScriptLine(prefix, closed ? facts.code : facts.text, facts.code_end,
                   closed ? facts.appended : std::string_view());
 }
 
@@ -110,17 +110,16 @@ void IndentationPass::HtmlLine(std::string_view line) {
 void IndentationPass::ElementLine(std::string_view line) {
   const ScriptLineFacts facts = script_lines_.Read(line);
   if (facts.continues || statement_.Open()) {
-    ContinueStatement(line, facts, true);
+    ContinueStatement(facts, true);
     return;
   }
   if (observer_) Tell(ObservedLine::Kind::Html, line);
-  WriteScriptLine(element_levels_.ScriptLine(facts.statements), line, facts.code_end, {});
+  WriteScriptLine(element_levels_.ScriptLine(facts.statements), facts.text, facts.code_end, {});
 }
 
-void IndentationPass::ContinueStatement(std::string_view line, const ScriptLineFacts& facts,
-                                        bool in_element) {
+void IndentationPass::ContinueStatement(const ScriptLineFacts& facts, bool in_element) {
   statement_in_element_ = in_element;
-  statement_.Add(line, facts, options_.close_one_line_ifs && !in_element, input_indent_.data());
+  statement_.Add(facts, options_.close_one_line_ifs && !in_element, input_indent_.data());
   if (!facts.continues) WriteStatement();
 }
 
@@ -162,12 +161,38 @@ void IndentationPass::WriteScriptLine(std::string_view prefix, std::string_view 
 void IndentationPass::WriteInKeywordCase(std::string_view prefix, std::string_view code,
                                          std::size_t code_end, std::string_view appended) {
   cased_.clear();
-  AppendInKeywordCase(code.substr(0, code_end), options_.keyword_case, cased_);
-  cased_ += code.substr(code_end);
-  if (!appended.empty()) {
-    cased_ += OneLineIfClosingInCase(options_.keyword_case);
-    cased_ += appended.substr(kOneLineIfClosing.size());
+  AppendWritten(code, code_end, appended);
+  next_.Line(prefix, cased_);
+}
+
+// The closing words are read as part of the code: inside a literal left open they stay.
+void IndentationPass::AppendWritten(std::string_view code, std::size_t code_end,
+                                    std::string_view appended) {
+  if (appended.empty()) {
+    AppendInKeywordCase(code.substr(0, code_end), options_.keyword_case, cased_);
+    cased_ += code.substr(code_end);
+    return;
   }
+  closed_code_.assign(code.substr(0, code_end));
+  closed_code_ += kOneLineIfClosing;
+  AppendInKeywordCase(closed_code_, options_.keyword_case, cased_);
+  cased_ += code.substr(code_end);
+  cased_ += appended.substr(kOneLineIfClosing.size());
+}
+
+// Kept HTML writes the block with its own line's white space; the levels move all the same.
+void IndentationPass::OneLineBlock(std::string_view code) {
+  EndStatement();
+  const ScriptLineFacts facts = script_lines_.Read(code);
+  const int level_before = levels_.ScriptLevel();
+  std::string_view prefix = levels_.ScriptLine(facts.statements);
+  if (options_.html == HtmlLayout::Keep) prefix = input_indent_;
+  if (observer_) Tell(ObservedLine::Kind::Script, code, &facts, level_before);
+  const bool closed = !facts.appended.empty() && options_.close_one_line_ifs;
+  cased_.assign("<% ");
+  AppendWritten(closed ? facts.code : facts.text, facts.code_end,
+                closed ? facts.appended : std::string_view());
+  cased_ += " %>";
   next_.Line(prefix, cased_);
 }
 

@@ -52,6 +52,11 @@ class IndentationPass final : public LineSink {
   void VerbatimLine(std::string_view line, bool script_follows) override;
   // A kept blank line: empty, with no prefix. It ends a statement continued over lines.
   void BlankLine();
+  // A script block kept on one line, given by its code: written "<% " + code + " %>", it
+  // moves the levels as a script line would, and the walk stays outside script.
+  void OneLineBlock(std::string_view code);
+  // A directive kept on its line: an HTML line, whatever delimiters it holds.
+  void DirectiveLine(std::string_view line) { Indent(LineKind::Html, line, false); }
   // The end of the document, which ends a statement still continued.
   void Finish() { EndStatement(); }
   // As Line gives a line of "<%" or "%>", without looking for them.
@@ -72,11 +77,12 @@ class IndentationPass final : public LineSink {
   void ScriptLine(std::string_view line);
   void HtmlLine(std::string_view line);
   void ElementLine(std::string_view line);
-  void ContinueStatement(std::string_view line, const ScriptLineFacts& facts, bool in_element);
+  void ContinueStatement(const ScriptLineFacts& facts, bool in_element);
   void WriteScriptLine(std::string_view prefix, std::string_view code, std::size_t code_end,
                        std::string_view appended);
   [[gnu::noinline]] void WriteInKeywordCase(std::string_view prefix, std::string_view code,
                                             std::size_t code_end, std::string_view appended);
+  void AppendWritten(std::string_view code, std::size_t code_end, std::string_view appended);
   // A line that is not script, or the end, ends a statement continued over lines.
   void EndStatement() {
     if (statement_.Open()) WriteStatement();
@@ -99,6 +105,7 @@ class IndentationPass final : public LineSink {
   HtmlLineLayout html_lines_;
   ContinuedStatement statement_;
   std::string cased_;  // a line with its keywords in the case asked
+  std::string closed_code_;  // the code of a one-line If with its closing words
   const std::string_view& input_indent_;
   const LinePieces& pieces_;
   Restoring& next_;

@@ -96,14 +96,14 @@ void AppendInKeywordCase(std::string_view code, KeywordCase keyword_case, std::s
   }
 }
 
-std::string_view OneLineIfClosingInCase(KeywordCase keyword_case) {
+std::string_view EndIfInCase(KeywordCase keyword_case) {
   switch (keyword_case) {
     case KeywordCase::Pascal:
-      return " End If";
+      return "End If";
     case KeywordCase::Upper:
-      return " END IF";
+      return "END IF";
     default:
-      return " end if";
+      return "end if";
   }
 }
 

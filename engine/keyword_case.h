@@ -15,7 +15,7 @@ namespace quellin {
 // a script line's code before its comment, its quotes counted from its start.
 void AppendInKeywordCase(std::string_view code, KeywordCase keyword_case, std::string& out);
 
-// The words that close a one-line If (" end if") in that case.
-std::string_view OneLineIfClosingInCase(KeywordCase keyword_case);
+// "end if", the words an "endif" is written as, in that case.
+std::string_view EndIfInCase(KeywordCase keyword_case);
 
 }  // namespace quellin

@@ -29,7 +29,30 @@ bool IsWordAt(std::string_view line, std::size_t at, std::size_t length) {
   return !word_before && !word_after;
 }
 
+// The restoring's rule for an "endif" at `at`, whose letters are there.
+bool EndifToRestore(std::string_view line, std::size_t at, bool in_quotes) {
+  return IsWordAt(line, at, kEndifLength) && !in_quotes;
+}
+
 }  // namespace
+
+bool WithEndIfsRestored(std::string_view line, std::string_view end_if, std::string& out) {
+  bool quoted = false;
+  std::size_t copied = 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (!RestoringMarks::IsEndifAt(line, at) || !EndifToRestore(line, at, quoted)) {
+      quoted ^= line[at] == '"';
+      continue;
+    }
+    if (copied == 0) out.clear();
+    out.append(line.substr(copied, at - copied)) += end_if;
+    at += kEndifLength - 1;
+    copied = at + 1;
+  }
+  if (copied == 0) return false;
+  out.append(line.substr(copied));
+  return true;
+}
 
 // Most lines hold nothing to restore: such a line is written with its prefix and line break
 // in one go, where it goes in the result, and found to hold nothing while it is copied. Most
@@ -145,7 +168,7 @@ std::size_t Restoring::Special(std::string_view line, std::size_t at) {
     } else {
       Put("<%=", 3);
     }
-  } else if (IsWordAt(line, at, kEndifLength) && !InQuotes(line, at)) {
+  } else if (EndifToRestore(line, at, InQuotes(line, at))) {
     Put(end_if_.data(), end_if_.size());
     return at + kEndifLength;
   } else {

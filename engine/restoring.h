@@ -19,6 +19,12 @@ namespace quellin {
 
 using PieceSink = std::function<void(std::string_view piece)>;
 
+// The line with each "endif" that the restoring writes as end_if (any letter case, a word of
+// its own, outside string literals) written so already, into out; false, with out as it was,
+// for a line that holds none. The indentation reads a script line so, so that the restored
+// words close what a written "End If" would.
+bool WithEndIfsRestored(std::string_view line, std::string_view end_if, std::string& out);
+
 class Restoring final : public IndentedLineSink {
  public:
   // shield_kinds grows while the run goes on, true for a closing bracket; a shield's kind is

@@ -86,12 +86,19 @@ bool AttributesNameVBScript(std::string_view line, std::size_t at) {
   }
 }
 
+// Most tags of a page are no script tags: the byte after their "<" tells them apart at once.
+bool MayBeScriptTag(std::string_view line, std::size_t at) {
+  const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+  return next == 's' || next == 'S' || next == '/';
+}
+
 }  // namespace
 
 bool OpensVBScriptElement(std::string_view line) {
   std::size_t opening_name_end = kNowhere;
   for (std::size_t at = NextOpenBracket(line, 0); at != kNowhere;
        at = NextOpenBracket(line, at + 1)) {
+    if (!MayBeScriptTag(line, at)) continue;
     if (ScriptClosingAt(line, at)) {
       opening_name_end = kNowhere;
     } else if (opening_name_end == kNowhere) {

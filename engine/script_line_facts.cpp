@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "form_writing.h"
+#include "restoring.h"
+#include "restoring_marks.h"
 
 namespace quellin {
 
@@ -66,19 +68,40 @@ std::uint64_t LowBits(std::size_t count) {
 
 }  // namespace
 
-ScriptLineReader::ScriptLineReader(const IndentKeywords& keywords, const EngineTuning& tuning)
-    : keywords_(keywords), tuning_(tuning), long_form_(tuning.window_piece) {}
+ScriptLineReader::ScriptLineReader(const IndentKeywords& keywords, const EngineTuning& tuning,
+                                   std::string_view end_if)
+    : keywords_(keywords), tuning_(tuning), end_if_(end_if), long_form_(tuning.window_piece) {}
 
+// A line whose code holds an "endif" that the restoring writes "end if" is read as so written:
+// its restored words close what a written "End If" would, and a second run finds the same.
 ScriptLineFacts ScriptLineReader::Read(std::string_view line) {
   ScriptLineFacts facts;
-  if (line.size() >= tuning_.windowed_line && ReadWindowed(line, facts)) return facts;
-  // The form is read where it was written: a copy of it, read back at once in blocks, would
-  // wait for its own writing.
-  return ReadWhole(line, tuning_.read_in_blocks ? ReadScriptLine(line, signature_buffer_)
-                                                : ReadScriptLineInParts(line, signature_buffer_));
+  if (ReadLine(line, facts) == Outcome::Done) return facts;
+  const std::string_view restored =
+      WithEndIfsRestored(line, end_if_, restored_) ? std::string_view(restored_) : line;
+  reading_restored_ = true;
+  ReadLine(restored, facts);
+  reading_restored_ = false;
+  return facts;
 }
 
-ScriptLineFacts ScriptLineReader::ReadWhole(std::string_view line, const ScriptLineForm& form) {
+ScriptLineReader::Outcome ScriptLineReader::ReadLine(std::string_view line,
+                                                     ScriptLineFacts& facts) {
+  if (line.size() >= tuning_.windowed_line) {
+    const Outcome outcome = ReadWindowed(line, facts);
+    if (outcome != Outcome::NeedsWholeSignature) return outcome;
+  }
+  // The form is read where it was written: a copy of it, read back at once in blocks, would
+  // wait for its own writing.
+  return ReadWhole(line,
+                   tuning_.read_in_blocks ? ReadScriptLine(line, signature_buffer_)
+                                          : ReadScriptLineInParts(line, signature_buffer_),
+                   facts);
+}
+
+ScriptLineReader::Outcome ScriptLineReader::ReadWhole(std::string_view line,
+                                                      const ScriptLineForm& form,
+                                                      ScriptLineFacts& facts) {
   const std::string_view signature = form.signature;
   const std::size_t gap = form.comment - CodeEnd(line, form.comment);
   // Its size is what ExtendedSignature keeps of the signature: the same either way.
@@ -97,19 +120,19 @@ ScriptLineFacts ScriptLineReader::ReadWhole(std::string_view line, const ScriptL
       .marks = form.marks,
       .whole = true,
   };
-  ScriptLineFacts facts;
-  ReadSignature(line, form.comment, view, facts, form.holds_colon);
-  return facts;
+  return ReadSignature(line, form.comment, view, facts, form.holds_colon);
 }
 
 // A long line's signature is never written whole: its code's form is matched window by
 // window, and only its first bytes and its end are kept, which is all the one-line If test and
 // the moves read. False, with nothing read, for a line that needs its whole signature after
-// all: one whose statements may be split, or whose "Next" or "Else" is to be told apart from
-// "Resume Next" or "Case Else"; and one whose form is short enough to be written whole anyway.
-bool ScriptLineReader::ReadWindowed(std::string_view line, ScriptLineFacts& facts) {
+// all (NeedsWholeSignature): one whose statements may be split, or whose "Next" or "Else" is to
+// be told apart from "Resume Next" or "Case Else". One whose form is short enough is written
+// whole from the window.
+ScriptLineReader::Outcome ScriptLineReader::ReadWindowed(std::string_view line,
+                                                         ScriptLineFacts& facts) {
   const std::size_t comment = CommentStart(line);
-  if (std::memchr(line.data(), ':', comment) != nullptr) return false;
+  if (std::memchr(line.data(), ':', comment) != nullptr) return Outcome::NeedsWholeSignature;
   const std::size_t code_end = CodeEnd(line, comment);
   const std::string_view gap = line.substr(code_end, comment - code_end);
   const std::size_t longest = keywords_.LongestScriptEntry();
@@ -122,8 +145,7 @@ bool ScriptLineReader::ReadWindowed(std::string_view line, ScriptLineFacts& fact
     std::memcpy(out, ends.end.data(), ends.size);
     const std::string_view signature =
         ClosedSignature(out, WriteForm(gap, true, out + ends.size));
-    facts = ReadWhole(line, {comment, signature, MarksOf(signature), false});
-    return true;
+    return ReadWhole(line, {comment, signature, MarksOf(signature), false}, facts);
   }
   // The signature's end: the form's last bytes, the blanks before the comment, the closing
   // mark; matched from where an entry that the form's windows could not hold whole begins.
@@ -138,7 +160,7 @@ bool ScriptLineReader::ReadWindowed(std::string_view line, ScriptLineFacts& fact
       .marks = 0,
       .whole = false,
   };
-  return ReadSignature(line, comment, view, facts, false) == Outcome::Done;
+  return ReadSignature(line, comment, view, facts, false);
 }
 
 // The one sequence every way of reading a line ends in: the code's end, the one-line If test
@@ -152,6 +174,9 @@ ScriptLineReader::Outcome ScriptLineReader::ReadSignature(std::string_view line,
   const std::string_view code_signature = ClosedCodeSignature(
       view.end.substr(0, view.code_part), line.substr(code_end, comment - code_end),
       code_signature_);
+  if (!reading_restored_ && MayHoldEndif(view, code_signature, code)) {
+    return Outcome::EndifToRestore;
+  }
   // The keywords are those of the code alone: the blanks and TABs before a comment hide none.
   const bool marks_known = view.whole && view.match_from == 0 &&
                            code_signature.data() == view.end.data() && view.marks != 0;
@@ -183,22 +208,26 @@ ScriptLineReader::Outcome ScriptLineReader::ReadSignature(std::string_view line,
     }
     if (SplitStatements(split_code)) {
       ReadStatements();
-      facts = {code_end, comment, one_line_if ? code : line, appended, statement_moves_,
+      facts = {line, code_end, comment, one_line_if ? code : line, appended, statement_moves_,
                EndsWithContinuation(code)};
       return Outcome::Done;
     }
   }
-  facts = OneStatement(code_end, comment, one_line_if ? code : line, appended,
-                       keywords_.MovesOf(view.whole ? signature : view.head, held));
+  statement_moves_.assign(1, keywords_.MovesOf(view.whole ? signature : view.head, held));
+  facts = {line, code_end, comment, one_line_if ? code : line, appended, statement_moves_,
+           EndsWithContinuation(code)};
   return Outcome::Done;
 }
 
-ScriptLineFacts ScriptLineReader::OneStatement(std::size_t code_end, std::size_t comment,
-                                               std::string_view code, std::string_view appended,
-                                               LevelMoves moves) {
-  statement_moves_.assign(1, moves);
-  return {code_end, comment, code, appended, statement_moves_,
-          EndsWithContinuation(code.substr(0, code_end))};
+// The signature of a whole line holds the code's letters, upper-cased; the end of a long one
+// does not, and its code is looked through.
+bool ScriptLineReader::MayHoldEndif(const SignatureView& view, std::string_view code_signature,
+                                    std::string_view code) {
+  if (view.whole) return code_signature.find("ENDIF") != std::string_view::npos;
+  for (std::size_t at = 0; at < code.size(); ++at) {
+    if (RestoringMarks::IsEndifAt(code, at)) return true;
+  }
+  return false;
 }
 
 // What closes a one-line If, and the rest of the line after it, goes into closing_, after the

@@ -24,6 +24,9 @@ namespace quellin {
 inline constexpr std::string_view kOneLineIfClosing = " end if";
 
 struct ScriptLineFacts {
+  // The line as read, which the offsets below count in: the line itself, or a copy with each
+  // "endif" that the restoring writes "end if" so written.
+  std::string_view text;
   std::size_t code_end;  // where the code ends: the blanks and TABs before a comment are not code
   std::size_t comment;   // where the comment starts; the line's length when it has none
   // What is written of the line: `code` and then `appended`. For a one-line If, code is the
@@ -41,7 +44,9 @@ struct ScriptLineFacts {
 
 class ScriptLineReader {
  public:
-  ScriptLineReader(const IndentKeywords& keywords, const EngineTuning& tuning);
+  // end_if: what the restoring writes for an "endif" ("end if" in the keywords' case).
+  ScriptLineReader(const IndentKeywords& keywords, const EngineTuning& tuning,
+                   std::string_view end_if);
 
   // The facts of one script line; their views hold until the next Read.
   ScriptLineFacts Read(std::string_view line);
@@ -60,20 +65,22 @@ class ScriptLineReader {
     bool whole;
   };
 
-  enum class Outcome { Done, NeedsWholeSignature };
+  enum class Outcome { Done, NeedsWholeSignature, EndifToRestore };
 
-  ScriptLineFacts ReadWhole(std::string_view line, const ScriptLineForm& form);
-  bool ReadWindowed(std::string_view line, ScriptLineFacts& facts);
+  Outcome ReadLine(std::string_view line, ScriptLineFacts& facts);
+  Outcome ReadWhole(std::string_view line, const ScriptLineForm& form, ScriptLineFacts& facts);
+  Outcome ReadWindowed(std::string_view line, ScriptLineFacts& facts);
+  static bool MayHoldEndif(const SignatureView& view, std::string_view code_signature,
+                           std::string_view code);
   Outcome ReadSignature(std::string_view line, std::size_t comment, const SignatureView& view,
                         ScriptLineFacts& facts, bool may_split);
   void CloseOneLineIf(std::string_view line, std::size_t code_end);
   bool SplitStatements(std::string_view code);
   void ReadStatements();
-  ScriptLineFacts OneStatement(std::size_t code_end, std::size_t comment, std::string_view code,
-                               std::string_view appended, LevelMoves moves);
 
   const IndentKeywords& keywords_;
   EngineTuning tuning_;
+  std::string_view end_if_;
   SignatureBuffer signature_buffer_;
   // The If test of each statement while the split is tried: the line's own signature, in the
   // buffer above, is still read when the line turns out to hold one statement.
@@ -82,6 +89,8 @@ class ScriptLineReader {
   std::string closing_;         // what closes a one-line If, with the rest of its line
   std::string code_signature_;  // the code's, where the line's goes on with a TAB
   std::string closed_;          // a closed one-line If whole, when its statements are split
+  std::string restored_;        // a line with its "endif"s written "end if"
+  bool reading_restored_ = false;
   std::vector<std::string_view> statement_texts_;
   std::vector<LevelMoves> statement_moves_;
 };

@@ -92,7 +92,12 @@ bool Closes(BlockKind expected, BlockKind block) {
   return expected == block;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
 
 }  // namespace
 
@@ -212,7 +217,8 @@ StructureReader::Statement StructureReader::ReadStatement(std::string_view text)
   }
   statement.closer = std::string(word(head));
   if (const OpenerWord* ended = SameWord(word(head), "END") ? OpenerOf(word(head + 1)) : nullptr) {
-    statement.closer += " " + std::string(word(head + 1));
+    statement.closer += ' ';
+    statement.closer += word(head + 1);
     statement.closes_kind = ended->kind;
   } else if (SameWord(word(head), "NEXT")) {
     statement.closes_kind = BlockKind::For;

@@ -1,11 +1,17 @@
 #include "file_batch.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QUrl>
+#include <cstdio>
 
 #include "command_error.h"
 #include "document_kind.h"
@@ -41,6 +47,29 @@ QString NamePart(const QString& path) {
   throw CommandError(QStringLiteral("Stream-Write-Fehler"));
 }
 
+// The permission bits a newly created file gets from the process's umask.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A symbolic link at path gives way to a new file with the bytes, its target left alone, as
+// the command-line tool's --save does: QSaveFile would write through the link. The bytes go to
+// a hidden file in the same folder first, which rename(2) puts in the link's place at once.
+void ReplaceLink(const QString& path, const QByteArray& bytes) {
+  QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.quellin-XXXXXX"));
+  if (!file.open() || ::fchmod(file.handle(), NewFileMode()) != 0) FailToCreate(path);
+  if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+    FailToWrite();
+  }
+  if (::rename(QFile::encodeName(file.fileName()).constData(),
+               QFile::encodeName(path).constData()) != 0) {
+    FailToCreate(path);
+  }
+  file.setAutoRemove(false);
+}
+
 }  // namespace
 
 QString OutputPathOf(const QString& input) {
@@ -56,6 +85,10 @@ QByteArray ReadFileBytes(const QString& path) {
 }
 
 void SaveFileAtomically(const QString& path, const QByteArray& bytes) {
+  if (QFileInfo(path).isSymLink()) {
+    ReplaceLink(path, bytes);
+    return;
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) FailToCreate(path);
   if (file.write(bytes) != bytes.size()) FailToWrite();

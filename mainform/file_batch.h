@@ -42,7 +42,8 @@ QString OutputPathOf(const QString& input);
 QByteArray ReadFileBytes(const QString& path);
 
 // Replaces path by bytes all at once: the bytes go to a temporary file in the same
-// folder, which then takes path's place. On an error the earlier file stays as it was.
+// folder, which then takes path's place. On an error the earlier file stays as it was. A
+// symbolic link at path is replaced itself; what it points to is never written.
 void SaveFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The local files among the URLs of a drag from a file manager.

@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,6 +13,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "command_error.h"
 #include "file_batch.h"
@@ -132,9 +134,9 @@ void TForm1::BuildSettingsMenu() {
   htmlkeep = AddSetting(menu, "htmlkeep", QStringLiteral("Keep HTML Indentation"), false,
                         &TForm1::htmlkeepClick);
   doscript = AddSetting(menu, "doscript", QStringLiteral("VBScript Indention"), true);
-  // The settings that keep parts of the input as they are ("Keep Blank Lines", "Keep One-Line
-  // Blocks", "Close One-Line Ifs", the "Keyword Case" submenu) go here, read in RunSettings(),
-  // once BeautifySettings carries them.
+  menu->addSeparator()->setObjectName(QStringLiteral("N5"));
+  BuildKeepItems(menu);
+  BuildKeywordCaseMenu(menu);
   menu->addSeparator()->setObjectName(QStringLiteral("N3"));
 
   QMenu* units = menu->addMenu(QStringLiteral("Indent Using"));
@@ -146,6 +148,27 @@ void TForm1::BuildSettingsMenu() {
   units->addSeparator()->setObjectName(QStringLiteral("N4"));
   tab1 = AddSetting(units, "tab1", QStringLiteral("1 Tab Per Level"), false, &TForm1::tab1Click);
   tab2 = AddSetting(units, "tab2", QStringLiteral("2 Tabs Per Level"), false, &TForm1::tab2Click);
+}
+
+// What of the input's own layout the run keeps; at start, the layout the engine makes.
+void TForm1::BuildKeepItems(QMenu* menu) {
+  keepblanks = AddSetting(menu, "keepblanks", QStringLiteral("Keep Blank Lines"), false);
+  keepblocks = AddSetting(menu, "keepblocks", QStringLiteral("Keep One-Line Blocks"), false);
+  closeifs = AddSetting(menu, "closeifs", QStringLiteral("Close One-Line Ifs"), true);
+}
+
+// Exactly one case is checked: choosing one clears the one before.
+void TForm1::BuildKeywordCaseMenu(QMenu* menu) {
+  QMenu* cases = menu->addMenu(QStringLiteral("Keyword Case"));
+  cases->setObjectName(QStringLiteral("KeywordCase1"));
+  cases->menuAction()->setObjectName(QStringLiteral("KeywordCase1"));
+  auto* group = new QActionGroup(cases);
+  group->setExclusive(true);
+  keyword_cases_ = {AddSetting(cases, "casekeep", QStringLiteral("Keep"), true),
+                    AddSetting(cases, "casepascal", QStringLiteral("Pascal"), false),
+                    AddSetting(cases, "caseupper", QStringLiteral("Upper"), false),
+                    AddSetting(cases, "caselower", QStringLiteral("Lower"), false)};
+  for (QAction* item : keyword_cases_) group->addAction(item);
 }
 
 void TForm1::BuildAboutItem() {
@@ -181,6 +204,10 @@ BeautifySettings TForm1::RunSettings() const {
   settings.indent = IndentStyleOfMenu();
   settings.html = HtmlLayoutOfMenu();
   settings.doscript = doscript->isChecked();
+  settings.blank_lines = keepblanks->isChecked() ? BlankLines::Keep : BlankLines::Remove;
+  settings.one_line_blocks = keepblocks->isChecked() ? OneLineBlocks::Keep : OneLineBlocks::Split;
+  settings.close_one_line_ifs = closeifs->isChecked();
+  settings.keyword_case = KeywordCaseOfMenu();
   settings.keywords = keywords_;
   // The editor holds Unicode; the run gets it as UTF-8 so that no character is lost.
   settings.encoding = Encoding::Utf8;
@@ -202,6 +229,13 @@ HtmlLayout TForm1::HtmlLayoutOfMenu() const {
   if (htmlblocks->isChecked()) return HtmlLayout::Blocks;
   if (htmlkeep->isChecked()) return HtmlLayout::Keep;
   return HtmlLayout::Flat;
+}
+
+// The checked item of the "Keyword Case" submenu, which always has one.
+KeywordCase TForm1::KeywordCaseOfMenu() const {
+  const auto checked = std::find_if(keyword_cases_.begin(), keyword_cases_.end(),
+                                    [](const QAction* item) { return item->isChecked(); });
+  return static_cast<KeywordCase>(checked - keyword_cases_.begin());
 }
 
 void TForm1::ShowStatus(const std::string& text) {

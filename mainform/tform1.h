@@ -36,6 +36,7 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   BeautifySettings RunSettings() const override;
   IndentStyle IndentStyleOfMenu() const;
   HtmlLayout HtmlLayoutOfMenu() const;
+  KeywordCase KeywordCaseOfMenu() const;
   void ShowStatus(const std::string& text) override;
 
   MemoEdit& Editor() const { return *Memo1; }
@@ -75,6 +76,8 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   void BuildFileMenu();
   void BuildEditMenu();
   void BuildSettingsMenu();
+  void BuildKeepItems(QMenu* menu);
+  void BuildKeywordCaseMenu(QMenu* menu);
   void BuildAboutItem();
   void PlaceOnScreen();
   void FormCreate();
@@ -113,6 +116,11 @@ class TForm1 : public QMainWindow, public BeautifyHost {
   QAction* htmlblocks = nullptr;
   QAction* htmlkeep = nullptr;
   QAction* doscript = nullptr;
+  QAction* keepblanks = nullptr;
+  QAction* keepblocks = nullptr;
+  QAction* closeifs = nullptr;
+  // In the order of KeywordCase: Keep, Pascal, Upper, Lower.
+  std::array<QAction*, 4> keyword_cases_ = {};
   QAction* sp1 = nullptr;
   QAction* sp2 = nullptr;
   QAction* sp3 = nullptr;

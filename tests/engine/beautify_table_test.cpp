@@ -51,6 +51,11 @@ const BeautifySettings kBlocksOneTab{
 const BeautifySettings kKeep{.html = HtmlLayout::Keep, .kind = DocumentKind::Asp};
 const BeautifySettings kNoEndIf{.close_one_line_ifs = false};
 const BeautifySettings kPascal{.keyword_case = KeywordCase::Pascal};
+const BeautifySettings kOneLineBlocks{.kind = DocumentKind::Asp,
+                                      .one_line_blocks = OneLineBlocks::Keep};
+const BeautifySettings kOneLineBlocksKeep{.html = HtmlLayout::Keep,
+                                          .kind = DocumentKind::Asp,
+                                          .one_line_blocks = OneLineBlocks::Keep};
 const BeautifySettings kUpper{.keyword_case = KeywordCase::Upper};
 const BeautifySettings kLowerAsp{.kind = DocumentKind::Asp, .keyword_case = KeywordCase::Lower};
 const BeautifySettings kKeepBlank{.blank_lines = BlankLines::Keep};
@@ -398,6 +403,34 @@ const Row kBlankLineRows[] = {
      kKeepBlankKeep},
 };
 
+// Kept one-line blocks: a line that is one script block stays one line and moves the levels as
+// its code would; a directive closed on its line stays whole.
+const Row kOneLineBlockRows[] = {
+    {"BlocksAroundHtml",
+     {"<% If a Then %>", "<p>x</p>", "<% Else %>", "<% End If %>"},
+     {"<% If a Then %>", "  <p>x</p>", "<% Else %>", "<% End If %>"},
+     kOneLineBlocks},
+    {"WrittenWithBlanksInside", {"<%next%>", "  <%x = 1   %>"}, {"<% next %>", "<% x = 1 %>"}, kOneLineBlocks},
+    {"OneLineIfClosedBeforeTheDelimiter",
+     {"<% If a Then b ' note %>", "<p>"},
+     {"<% If a Then b end if ' note %>", "<p>"},
+     kOneLineBlocks},
+    {"DirectiveStaysWhole",
+     {"<%@ Language=VBScript %>", "<%@ Language=VBScript %><% x %>", "<% Option Explicit %>"},
+     {"<%@ Language=VBScript %>", "<%@ Language=VBScript %>", "<%", "x", "%>",
+      "<% Option Explicit %>"},
+     kOneLineBlocks},
+    {"OtherLinesSplitAsBefore",
+     {"<td><% If x Then %>y<% End If %></td>", "<%", "If a Then %>", "<%= v %>", "<% %>"},
+     {"<td>", "<%", "If x Then", "  %>", "  y", "  <%", "End If", "%>", "</td>", "<%",
+      "If a Then", "  %>", "  <%= v %>", "  <%", "  %>"},
+     kOneLineBlocks},
+    {"KeepLayoutWritesItsOwnWhiteSpace",
+     {"  <% If a Then %>", "\t<p>", "    <% End If %>"},
+     {"  <% If a Then %>", "\t<p>", "    <% End If %>"},
+     kOneLineBlocksKeep},
+};
+
 // Keyword case: the keywords of code in one case; strings, comments, names and HTML as they came.
 const Row kKeywordCaseRows[] = {
     {"PascalFormsOfCompoundWords",
@@ -716,6 +749,8 @@ INSTANTIATE_TEST_SUITE_P(OpeningInScript, BeautifyTable, ::testing::ValuesIn(kOp
 INSTANTIATE_TEST_SUITE_P(Verbatim, BeautifyTable, ::testing::ValuesIn(kVerbatimRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuoteRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(OneLineBlock, BeautifyTable, ::testing::ValuesIn(kOneLineBlockRows),
+                         kRowName);
 INSTANTIATE_TEST_SUITE_P(KeywordCase, BeautifyTable, ::testing::ValuesIn(kKeywordCaseRows),
                          kRowName);
 INSTANTIATE_TEST_SUITE_P(BlankLines, BeautifyTable, ::testing::ValuesIn(kBlankLineRows), kRowName);

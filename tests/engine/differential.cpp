@@ -28,6 +28,10 @@ BeautifySettings SettingsNumber(int number) {
   number /= 3;
   settings.blank_lines = (number & 1) ? BlankLines::Keep : BlankLines::Remove;
   settings.close_one_line_ifs = !(number & 2);
+  settings.one_line_blocks = (number & 4) ? OneLineBlocks::Keep : OneLineBlocks::Split;
+  constexpr KeywordCase kCases[] = {KeywordCase::Keep, KeywordCase::Pascal, KeywordCase::Upper,
+                                    KeywordCase::Lower};
+  settings.keyword_case = kCases[(number >> 3) & 3];
   return settings;
 }
 
@@ -41,7 +45,9 @@ std::string Describe(const BeautifySettings& s) {
           : s.kind == DocumentKind::Asp ? "asp "
                                         : "vbscript ") +
          (s.blank_lines == BlankLines::Keep ? "blank-lines=keep " : "blank-lines=remove ") +
-         flag("close-one-line-ifs", s.close_one_line_ifs);
+         flag("close-one-line-ifs", s.close_one_line_ifs) +
+         (s.one_line_blocks == OneLineBlocks::Keep ? "one-line-blocks=keep " : "one-line-blocks=split ") +
+         "keyword-case=" + std::to_string(static_cast<int>(s.keyword_case));
 }
 
 namespace {
@@ -88,8 +94,17 @@ std::optional<std::string> Difference(std::string_view document, const BeautifyS
   return std::nullopt;
 }
 
-std::string Shrink(std::string document, const BeautifySettings& settings) {
-  auto differs = [&](const std::string& text) { return Difference(text, settings).has_value(); };
+std::optional<std::string> SecondRunChange(std::string_view document,
+                                           const BeautifySettings& settings) {
+  const std::string once = Beautify(document, settings);
+  const std::string twice = Beautify(once, settings);
+  if (once == twice) return std::nullopt;
+  return "settings: " + Describe(settings) + "\ninput:  " + CLiteral(document) +
+         "\nonce:   " + CLiteral(once) + "\ntwice:  " + CLiteral(twice);
+}
+
+std::string Shrink(std::string document, const BeautifySettings& settings, Finding found) {
+  auto differs = [&](const std::string& text) { return found(text, settings).has_value(); };
   std::vector<std::string> lines = LinesWithBreaks(document);
   for (std::size_t i = 0; i < lines.size();) {
     std::vector<std::string> fewer = lines;

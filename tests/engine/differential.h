@@ -11,8 +11,9 @@
 namespace quellin::testing {
 
 // The combinations of indent style, HTML layout, VBScript indentation, the encoding, the
-// document kind, blank lines kept or not and one-line Ifs closed or not, by number.
-constexpr int kSettingsCombinations = 10 * 4 * 4 * 3 * 4;
+// document kind and the options (blank lines, one-line Ifs closed, one-line blocks, keyword
+// case), by number: the options vary slowest.
+constexpr int kSettingsCombinations = 10 * 4 * 4 * 3 * 32;
 BeautifySettings SettingsNumber(int number);
 std::string Describe(const BeautifySettings& settings);
 
@@ -21,7 +22,15 @@ std::string Describe(const BeautifySettings& settings);
 // nothing when they agree.
 std::optional<std::string> Difference(std::string_view document, const BeautifySettings& settings);
 
-// A smaller document, by whole lines first and then by bytes, that still shows a difference.
-std::string Shrink(std::string document, const BeautifySettings& settings);
+// A report naming the settings, the input and both results when beautifying the engine's
+// result again changes it; nothing when a second run leaves it as it is.
+std::optional<std::string> SecondRunChange(std::string_view document,
+                                           const BeautifySettings& settings);
+
+// A smaller document, by whole lines first and then by bytes, that still shows what found
+// says it shows (Difference by default).
+using Finding = std::optional<std::string> (*)(std::string_view, const BeautifySettings&);
+std::string Shrink(std::string document, const BeautifySettings& settings,
+                   Finding found = Difference);
 
 }  // namespace quellin::testing

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <string>
 
@@ -19,16 +21,39 @@ namespace {
 constexpr int kSettingsCount = kSettingsCombinations;
 constexpr int kReportLimit = 3;
 
+// Consecutive documents take settings this far apart, so that the options, which vary slowest
+// by number, change from document to document too; it shares no factor with the count.
+constexpr int kSettingsStride = 1921;
+static_assert(std::gcd(kSettingsStride, kSettingsCount) == 1);
+
 template <typename Make>
 void CompareDocuments(int count, Make make) {
   int reported = 0;
   for (int i = 0; i < count && reported < kReportLimit; ++i) {
     const std::string document = make();
-    const BeautifySettings settings = SettingsNumber(i % kSettingsCount);
+    const BeautifySettings settings =
+        SettingsNumber(static_cast<int>((std::int64_t{i} * kSettingsStride) % kSettingsCount));
     if (!Difference(document, settings)) continue;
     ++reported;
     ADD_FAILURE() << "document " << i << " differs; shrunken:\n"
                   << *Difference(Shrink(document, settings), settings);
+  }
+}
+
+// A second run over the engine's result changes nothing, on pages like real ones and on
+// damaged and tricky ones, under every combination of settings.
+TEST(Differential, SecondRunChangesNothing) {
+  DocumentMaker maker(31);
+  int reported = 0;
+  for (int i = 0; i < 3000 && reported < kReportLimit; ++i) {
+    const std::string document =
+        i % 3 == 0 ? maker.TypicalPage() : i % 3 == 1 ? maker.DamagedPage() : maker.Tricky(60);
+    const BeautifySettings settings =
+        SettingsNumber(static_cast<int>((std::int64_t{i} * kSettingsStride) % kSettingsCount));
+    if (!SecondRunChange(document, settings)) continue;
+    ++reported;
+    ADD_FAILURE() << "document " << i << " changes again; shrunken:\n"
+                  << *SecondRunChange(Shrink(document, settings, SecondRunChange), settings);
   }
 }
 

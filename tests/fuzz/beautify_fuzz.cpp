@@ -1,5 +1,5 @@
 // Feeds arbitrary documents to the engine and the oracle and stops at the first input on
-// which their bytes differ. The first two bytes pick the settings (HTML layout and document
+// which their bytes differ, or on which a second run changes the engine's result. The first two bytes pick the settings (HTML layout and document
 // kind included), the rest is the document.
 #include <cstddef>
 #include <cstdint>
@@ -23,12 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto settings =
       quellin::testing::SettingsNumber(number % quellin::testing::kSettingsCombinations);
   const std::string_view document(reinterpret_cast<const char*>(data) + 2, size - 2);
-  if (auto difference = quellin::testing::Difference(document, settings)) {
-    std::fprintf(stderr, "%s\n", difference->c_str());
-    auto shrunken = quellin::testing::Shrink(std::string(document), settings);
-    std::fprintf(stderr, "shrunken:\n%s\n",
-                 quellin::testing::Difference(shrunken, settings)->c_str());
-    std::abort();
+  for (const quellin::testing::Finding found :
+       {quellin::testing::Finding{quellin::testing::Difference},
+        quellin::testing::Finding{quellin::testing::SecondRunChange}}) {
+    if (auto finding = found(document, settings)) {
+      std::fprintf(stderr, "%s\n", finding->c_str());
+      auto shrunken = quellin::testing::Shrink(std::string(document), settings, found);
+      std::fprintf(stderr, "shrunken:\n%s\n", found(shrunken, settings)->c_str());
+      std::abort();
+    }
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +27,17 @@ namespace {
 
 const QByteArray kScript = "<%\nif a then\nb = 1\nend if\n%>\n<p>text</p>\n";
 const QByteArray kUtf8Mark = "\xEF\xBB\xBF";
+const QByteArray kUtf16LeMark = "\xFF\xFE";
+
+// The UTF-16 little-endian bytes of text, without a mark.
+QByteArray Utf16Le(const QString& text) {
+  QByteArray bytes;
+  for (const QChar unit : text) {
+    bytes += static_cast<char>(unit.unicode() & 0xFF);
+    bytes += static_cast<char>(unit.unicode() >> 8);
+  }
+  return bytes;
+}
 
 struct FixedHost : BeautifyHost {
   BeautifySettings RunSettings() const override {
@@ -269,20 +281,42 @@ class FileBatchTest : public QObject {
 
   void savedFileIsTheCommandLineToolsOutput_data() {
     QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("items");  // Settings items triggered first
+    QTest::addColumn<QStringList>("flags");  // the tool's options for the same
     QByteArray high;
     for (int byte = 0x80; byte <= 0x9F; ++byte) high += static_cast<char>(byte);
     QTest::newRow("UTF-8") << QByteArray(
-        "<%\nIf a Then\ns = \"\xC3\xA4\xE2\x82\xAC\"\nEnd If\n%>\n");
-    QTest::newRow("UTF-8 with BOM") << kUtf8Mark + "<%\nIf a Then\ns = \"\xC3\xA4\"\nEnd If\n%>\n";
+                                  "<%\nIf a Then\ns = \"\xC3\xA4\xE2\x82\xAC\"\nEnd If\n%>\n")
+                           << QStringList{} << QStringList{};
+    QTest::newRow("UTF-8 with BOM") << kUtf8Mark + "<%\nIf a Then\ns = \"\xC3\xA4\"\nEnd If\n%>\n"
+                                    << QStringList{} << QStringList{};
     // In Windows-1252, 0xF3 is a letter: "d\xF3Next" is one word, not a loop's end.
     QTest::newRow("Windows-1252") << "<%\nFor i = 1 To 2\nd\xF3Next\nx\ns = \"" + high +
-                                         "\"\nNext\n%>\n";
+                                         "\"\nNext\n%>\n"
+                                  << QStringList{} << QStringList{};
+    const QByteArray page = "<% If a Then %>\n<p>x</p>\n\n<% End If %>\n<%\nif b then c\n%>\n";
+    QTest::newRow("blank lines kept")
+        << page << QStringList{"keepblanks"} << QStringList{"--blank-lines", "keep"};
+    QTest::newRow("one-line blocks kept")
+        << page << QStringList{"keepblocks"} << QStringList{"--one-line-blocks", "keep"};
+    QTest::newRow("one-line Ifs left open")
+        << page << QStringList{"closeifs"} << QStringList{"--no-end-if"};
+    QTest::newRow("keywords in upper case")
+        << page << QStringList{"caseupper"} << QStringList{"--keyword-case", "upper"};
+    QTest::newRow("all four") << page
+                              << QStringList{"keepblanks", "keepblocks", "closeifs", "casepascal"}
+                              << QStringList{"--blank-lines", "keep",        "--one-line-blocks",
+                                             "keep",          "--no-end-if", "--keyword-case",
+                                             "pascal"};
   }
 
   void savedFileIsTheCommandLineToolsOutput() {
     QFETCH(QByteArray, input);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, flags);
     WriteFile(In("page.asp"), input);
     Window window;
+    for (const QString& item : items) window.Trigger(item.toLatin1());
     window.dialogs().files_to_choose = {In("page.asp")};
     window.Click("BitBtn3");
     QByteArray saved = ReadFile(In("beautified page.asp"));
@@ -293,10 +327,52 @@ class FileBatchTest : public QObject {
 
     QProcess cli;
     // The window saves beside the input in CR LF, as the tool's --save does.
-    cli.start(QUELLIN_CLI_BINARY, {"--no-stamp", "--eol", "crlf", In("page.asp")});
+    cli.start(QUELLIN_CLI_BINARY, QStringList{"--no-stamp", "--no-config", "--eol", "crlf"} +
+                                      flags + QStringList{In("page.asp")});
     QVERIFY(cli.waitForFinished());
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(saved, cli.readAllStandardOutput());
+  }
+
+  void utf16FileComesBackInUtf16WithItsMark() {
+    const QString text = QString::fromUtf8(
+        "<%\nif a then\ns = \"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\"\nend if\n%>\n");
+    WriteFile(In("page.asp"), kUtf16LeMark + Utf16Le(text));
+    Window window;
+    window.dialogs().files_to_choose = {In("page.asp")};
+    window.Click("BitBtn3");
+    QVERIFY(window.dialogs().errors.isEmpty());
+    QCOMPARE(window.memo().ReadText(), ExpectedEditor(text));
+    QCOMPARE(ReadFile(In("beautified page.asp")), kUtf16LeMark + Utf16Le(ExpectedEditor(text)));
+  }
+
+  // An earlier "beautified NAME" that is a symbolic link gives way to the new file; what it
+  // points to, existing or not, is left as it was.
+  void outputLinkIsReplacedNotWrittenThrough_data() {
+    QTest::addColumn<bool>("target_exists");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("dangling link") << false;
+  }
+
+  void outputLinkIsReplacedNotWrittenThrough() {
+    QFETCH(bool, target_exists);
+    QVERIFY(QDir(Folder()).mkdir("elsewhere"));
+    const QString target = In("elsewhere/target.asp");
+    if (target_exists) WriteFile(target, "the link's target\r\n");
+    WriteFile(In("default.asp"), kScript);
+    QVERIFY(QFile::link(target, In("beautified default.asp")));
+    Window window;
+    window.dialogs().files_to_choose = {In("default.asp")};
+    window.Click("BitBtn3");
+
+    QVERIFY(window.dialogs().errors.isEmpty());
+    QVERIFY(!QFileInfo(In("beautified default.asp")).isSymLink());
+    QCOMPARE(ReadFile(In("beautified default.asp")), ExpectedEditor(kScript).toUtf8());
+    QCOMPARE(QFile::exists(target), target_exists);
+    if (target_exists) QCOMPARE(ReadFile(target), QByteArray("the link's target\r\n"));
+    // No hidden temporary file is left beside it.
+    QCOMPARE(QDir(Folder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             (QStringList{"beautified default.asp", "default.asp"}));
   }
 
   void stampWithoutALocaleIsTheCommandLineTools() {

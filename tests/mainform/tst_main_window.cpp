@@ -36,6 +36,15 @@ QString ExpectedResult(const QString& text, BeautifySettings settings = {}) {
   return ExpectedStamp() + "\r\n" + QString::fromStdString(lines.Text());
 }
 
+// The editor's text after "&Beautify" on text, with the Settings items chosen in turn first.
+QString BeautifiedWith(const QStringList& chosen, const QString& text) {
+  Window window;
+  for (const QString& item : chosen) window.Trigger(item.toLatin1());
+  window.memo().SetText(text);
+  window.Trigger("Beautify1");
+  return window.memo().ReadText();
+}
+
 bool HasOnlyCrLfBreaks(const QString& text) {
   static const QRegularExpression lone_break("\r(?!\n)|(?<!\r)\n");
   return !text.contains(lone_break);
@@ -95,13 +104,14 @@ class MainWindowTest : public QObject {
     for (const char* name : {"Panel1", "info"}) QVERIFY(window.Find<QWidget>(name));
     QCOMPARE(window.Find<QPushButton>("BitBtn1")->text(), QString("Beautify Clipboard"));
     QCOMPARE(window.Find<QPushButton>("BitBtn3")->text(), QString("Beautify File(s)"));
-    for (const char* name : {"BeautifyFiles1", "N1", "N2", "N3", "N4", "PasteandBeautify1",
-                             "paste1", "Beautify1", "Copy1", "About1"}) {
+    for (const char* name : {"BeautifyFiles1", "N1", "N2", "N3", "N4", "N5", "PasteandBeautify1",
+                             "paste1", "Beautify1", "Copy1", "About1", "KeywordCase1"}) {
       QVERIFY(window.Find<QAction>(name));
     }
-    const QStringList checked_at_start = {"doscript", "sp2"};
-    for (const char* name :
-         {"dohtml", "htmlblocks", "htmlkeep", "doscript", "sp1", "sp2", "sp3", "tab1", "tab2"}) {
+    const QStringList checked_at_start = {"doscript", "closeifs", "casekeep", "sp2"};
+    for (const char* name : {"dohtml", "htmlblocks", "htmlkeep", "doscript", "keepblanks",
+                             "keepblocks", "closeifs", "casekeep", "casepascal", "caseupper",
+                             "caselower", "sp1", "sp2", "sp3", "tab1", "tab2"}) {
       QCOMPARE(window.Checked(name), checked_at_start.contains(name));
     }
     QVERIFY(window.memo().Capacity() >= 64 * 1024 * 1024);
@@ -329,25 +339,34 @@ class MainWindowTest : public QObject {
     QVERIFY(!lines.at(2).startsWith("<!--"));
   }
 
-  void indentItemsAreExclusive_data() {
+  // The indent units and the keyword cases: always exactly one checked.
+  void choiceItemsAreExclusive_data() {
+    QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<QString>("checked");
-    QTest::newRow("at start") << QStringList{} << "sp2";
-    for (const char* item : {"sp1", "sp2", "sp3", "tab1", "tab2"}) {
-      QTest::newRow(item) << QStringList{item} << item;
-    }
-    QTest::newRow("2 tabs, then 1 space") << QStringList{"tab2", "sp1"} << "sp1";
-    QTest::newRow("1 space twice") << QStringList{"sp1", "sp1"} << "sp1";
+    const QStringList units = {"sp1", "sp2", "sp3", "tab1", "tab2"};
+    const QStringList cases = {"casekeep", "casepascal", "caseupper", "caselower"};
+    QTest::newRow("units at start") << units << QStringList{} << "sp2";
+    for (const QString& item : units)
+      QTest::newRow(qPrintable(item)) << units << QStringList{item} << item;
+    QTest::newRow("2 tabs, then 1 space") << units << QStringList{"tab2", "sp1"} << "sp1";
+    QTest::newRow("1 space twice") << units << QStringList{"sp1", "sp1"} << "sp1";
+    QTest::newRow("cases at start") << cases << QStringList{} << "casekeep";
+    for (const QString& item : cases)
+      QTest::newRow(qPrintable(item)) << cases << QStringList{item} << item;
+    QTest::newRow("upper, then lower")
+        << cases << QStringList{"caseupper", "caselower"} << "caselower";
+    QTest::newRow("pascal twice") << cases << QStringList{"casepascal", "casepascal"}
+                                  << "casepascal";
   }
 
-  void indentItemsAreExclusive() {
+  void choiceItemsAreExclusive() {
+    QFETCH(QStringList, items);
     QFETCH(QStringList, chosen);
     QFETCH(QString, checked);
     Window window;
     for (const QString& item : chosen) window.Trigger(item.toLatin1());
-    for (const char* item : {"sp1", "sp2", "sp3", "tab1", "tab2"}) {
-      QCOMPARE(window.Checked(item), checked == item);
-    }
+    for (const QString& item : items) QCOMPARE(window.Checked(item.toLatin1()), checked == item);
   }
 
   void htmlItemsAreExclusive_data() {
@@ -392,6 +411,27 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.Checked("dohtml"));
     window.Trigger("doscript");
     QVERIFY(!window.Checked("doscript"));
+    for (const char* item : {"keepblanks", "keepblocks", "closeifs"}) {
+      const bool at_start = window.Checked(item);
+      window.Trigger(item);
+      QCOMPARE(window.Checked(item), !at_start);
+      window.Trigger(item);
+      QCOMPARE(window.Checked(item), at_start);
+    }
+  }
+
+  void keepItemsStandInTheSettingsMenu() {
+    Window window;
+    const QList<QAction*> items = window.Find<QMenu>("Settings1")->actions();
+    QStringList texts;
+    for (const QAction* item : items) texts << item->text();
+    const qsizetype first = texts.indexOf("Keep Blank Lines");
+    QVERIFY(first > texts.indexOf("VBScript Indention"));
+    QCOMPARE(texts.mid(first, 4), (QStringList{"Keep Blank Lines", "Keep One-Line Blocks",
+                                               "Close One-Line Ifs", "Keyword Case"}));
+    QStringList cases;
+    for (const QAction* item : window.Find<QMenu>("KeywordCase1")->actions()) cases << item->text();
+    QCOMPARE(cases, (QStringList{"Keep", "Pascal", "Upper", "Lower"}));
   }
 
   void settingsReachTheRun_data() {
@@ -442,14 +482,59 @@ class MainWindowTest : public QObject {
     settings.html = static_cast<HtmlLayout>(layout);
     settings.doscript = doscript;
 
-    Window window;
-    for (const QString& item : chosen) window.Trigger(item.toLatin1());
-    window.memo().SetText(text);
-    window.Trigger("Beautify1");
-    const QString editor = window.memo().ReadText();
+    const QString editor = BeautifiedWith(chosen, text);
     QCOMPARE(editor, ExpectedResult(text, settings));
     QVERIFY(editor.split("\r\n").contains(inner_line));
     QVERIFY(editor.split("\r\n").contains(html_line));
+  }
+
+  void keepSettingsReachTheRun_data() {
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QStringList>("lines");  // in the editor, one after the other
+    QTest::addColumn<bool>("keep_blanks");
+    QTest::addColumn<bool>("keep_blocks");
+    QTest::addColumn<bool>("close_ifs");
+    QTest::addColumn<int>("keyword_case");  // 0 keep, 1 pascal, 2 upper, 3 lower
+    QTest::newRow("at start") << QStringList{}
+                              << QStringList{"<%",         "If a Then", "  %>",
+                                             "  <p>x</p>", "  <%",      "End If",
+                                             "%>",         "<%",        "If b Then c end if"}
+                              << false << false << true << 0;
+    QTest::newRow("blank lines kept")
+        << QStringList{"keepblanks"} << QStringList{"  <p>x</p>", "", "  <%"} << true << false
+        << true << 0;
+    QTest::newRow("one-line blocks kept")
+        << QStringList{"keepblocks"} << QStringList{"<% If a Then %>", "  <p>x</p>", "<% End If %>"}
+        << false << true << true << 0;
+    QTest::newRow("one-line Ifs left open")
+        << QStringList{"closeifs"} << QStringList{"If b Then c", "%>"} << false << false << false
+        << 0;
+    QTest::newRow("Pascal case") << QStringList{"casepascal"} << QStringList{"If b Then c End If"}
+                                 << false << false << true << 1;
+    QTest::newRow("upper case") << QStringList{"caseupper"} << QStringList{"IF a THEN", "  %>"}
+                                << false << false << true << 2;
+    QTest::newRow("lower case, left open")
+        << QStringList{"caselower", "closeifs"} << QStringList{"if b then c", "%>"} << false
+        << false << false << 3;
+  }
+
+  void keepSettingsReachTheRun() {
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, keep_blanks);
+    QFETCH(bool, keep_blocks);
+    QFETCH(bool, close_ifs);
+    QFETCH(int, keyword_case);
+    const QString text = "<% If a Then %>\n<p>x</p>\n\n<% End If %>\n<%\nIf b Then c\n%>\n";
+    BeautifySettings settings;
+    settings.blank_lines = keep_blanks ? BlankLines::Keep : BlankLines::Remove;
+    settings.one_line_blocks = keep_blocks ? OneLineBlocks::Keep : OneLineBlocks::Split;
+    settings.close_one_line_ifs = close_ifs;
+    settings.keyword_case = static_cast<KeywordCase>(keyword_case);
+
+    const QString editor = BeautifiedWith(chosen, text);
+    QCOMPARE(editor, ExpectedResult(text, settings));
+    QVERIFY2(editor.contains("\r\n" + lines.join("\r\n") + "\r\n"), qPrintable(editor));
   }
 
   void statusLineShowsTheStepsInOrder() {

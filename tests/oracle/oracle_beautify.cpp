@@ -28,7 +28,6 @@ using oracle::Units;
 const std::string kMark = "\xB3";
 const std::string kIfHead = kMark + "IF" + kMark;
 const std::string kEndIf = kMark + "END" + kMark + "IF";
-const std::string kEndIfWord = kMark + "ENDIF" + kMark;
 const std::string kDoHead = kMark + "DO" + kMark;
 const std::string kLoopHead = kMark + "LOOP" + kMark;
 const std::string kWhile = kMark + "WHILE" + kMark;
@@ -41,8 +40,18 @@ const std::string kElse = kMark + "ELSE" + kMark;
 // Where blank lines are kept, a blank input line becomes this one unit, which no rule trims,
 // matches or removes; each run of them becomes one empty line at the end.
 constexpr Unit kBlankLine = 0x3B0;
+// Where one-line blocks are kept, a line that is one script block becomes this unit followed by
+// the block's code, which no later rule splits.
+constexpr Unit kOneLineBlock = 0x3B1;
 
 const Units kOpenShield = Tagged("%%<<<<=");
+
+// What an "endif" is written as: "end if", in the keywords' case.
+const char* EndIfWords(KeywordCase keyword_case) {
+  return keyword_case == KeywordCase::Pascal  ? "End If"
+         : keyword_case == KeywordCase::Upper ? "END IF"
+                                              : "end if";
+}
 const Units kCloseShield = Tagged(">>>>%%");
 
 // Every "<%=" followed later by a "%>" becomes a shielded bracket, and so does that "%>".
@@ -104,6 +113,38 @@ void MarkBlankLines(UnitLineList& list) {
     if (std::all_of(line.begin(), line.end(), [](Unit u) { return u == ' ' || u == '\t'; })) {
       list.Put(i, Units(1, kBlankLine));
     }
+  }
+}
+
+// Whether units p and p+1 of the line are a delimiter (its "%" not marked plain).
+bool DelimiterAt(const Units& line, int p, std::string_view delimiter) {
+  return Copy(line, p, 2) == U(delimiter);
+}
+
+// A line that is "<%" + code + "%>" with no other delimiter, its code not empty and not
+// beginning "=" or "@", becomes the block's mark and its trimmed code. A "<%@" whose "%>" is
+// on its line gets both "%" marked plain: the directive stays one line, read as HTML.
+void MarkOneLineBlocks(UnitLineList& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    Units line = list.Get(i);
+    int n = Length(line);
+    int delimiters = 0;
+    for (int p = 1; p < n; ++p) {
+      if (DelimiterAt(line, p, "<%") || DelimiterAt(line, p, "%>")) ++delimiters;
+    }
+    Units code = Trim(Copy(line, 3, n - 4));
+    if (delimiters == 2 && n >= 5 && DelimiterAt(line, 1, "<%") && DelimiterAt(line, n - 1, "%>") &&
+        line[2] != '=' && line[2] != '@' && !code.empty()) {
+      list.Put(i, Units(1, kOneLineBlock) + code);
+      continue;
+    }
+    for (int p = Pos(U("<%@"), line); p > 0; p = Pos(U("<%@"), line, p + 1)) {
+      int close = Pos(U("%>"), line, p + 3);
+      if (close == 0) break;
+      line[p] = static_cast<Unit>('%' + oracle::kPlain);
+      line[close - 1] = static_cast<Unit>('%' + oracle::kPlain);
+    }
+    list.Put(i, line);
   }
 }
 
@@ -180,9 +221,8 @@ bool Holds(const Units& signature, const std::string& entry) {
   return Pos(U(entry), signature) > 0;
 }
 
-// "End If", or "EndIf" as one word.
 bool HoldsEndIf(const Units& signature) {
-  return Holds(signature, kEndIf) || Holds(signature, kEndIfWord);
+  return Holds(signature, kEndIf);
 }
 
 // With script throughout, delimiters are plain text: only empty lines go.
@@ -257,8 +297,9 @@ class IndentationPass {
  private:
   // Whether IndentLine reads the line as a script line.
   bool IsScriptLine(const Units& line) const {
-    if (!line.empty() && (line[0] == oracle::kVerbatimThenHtml ||
-                          line[0] == oracle::kVerbatimThenScript || line[0] == kBlankLine)) {
+    if (!line.empty() &&
+        (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript ||
+         line[0] == kBlankLine || line[0] == kOneLineBlock)) {
       return false;
     }
     if (script_throughout_) return true;
@@ -276,6 +317,7 @@ class IndentationPass {
   std::optional<Units> IndentLine(Units line, int i) {
     // A kept blank line stands with no prefix and moves nothing.
     if (line == Units(1, kBlankLine)) return line;
+    if (!line.empty() && line[0] == kOneLineBlock) return OneLineBlock(Rest(line, 2), i);
     // A verbatim line keeps its place and bytes; the walk goes on in what follows it.
     if (!line.empty() &&
         (line[0] == oracle::kVerbatimThenHtml || line[0] == oracle::kVerbatimThenScript)) {
@@ -401,10 +443,11 @@ class IndentationPass {
   }
 
   // A line whose code ends in a continuation starts, or goes on with, a statement continued
-  // over lines: its result waits for the statement's last line.
-  // Without closing, a one-line If is written as it came and moves the level as if closed;
-  // in an element's body it is never closed.
-  std::optional<Units> ScriptLine(const Units& input, int i, Walk walk) {
+  // over lines: its result waits for the statement's last line. Without closing, a one-line
+  // If is written as it came and moves the level as if closed; in an element's body it is
+  // never closed. The line is read with its "endif"s as the restoring writes them.
+  std::optional<Units> ScriptLine(const Units& unrestored, int i, Walk walk) {
+    Units input = EndIfsRestored(unrestored);
     Units line = CloseOneLineIf(input);
     bool closes = settings_.close_one_line_ifs && walk == Walk::Server;
     const Units& written = closes ? line : input;
@@ -428,6 +471,17 @@ class IndentationPass {
     Units result = PrefixIn(walk, p.prefix_level) + InKeywordCase(written);
     LevelOf(walk) = p.level_after;
     return result;
+  }
+
+  // A kept one-line block moves the level as a script line would; the walk stays in HTML.
+  Units OneLineBlock(const Units& unrestored, int i) {
+    Units code = EndIfsRestored(unrestored);
+    Units closed = CloseOneLineIf(code);
+    Placement p = Place(closed, script_);
+    Units prefix = settings_.html == HtmlLayout::Keep ? indents_[i] : PrefixAt(p.prefix_level);
+    script_ = p.level_after;
+    const Units& written = settings_.close_one_line_ifs ? closed : code;
+    return prefix + U("<% ") + InKeywordCase(written) + U(" %>");
   }
 
   // The first line of a continued statement stands and moves the level as the whole statement
@@ -454,6 +508,11 @@ class IndentationPass {
     return oracle::KeywordsInCase(code, settings_.keyword_case) + Rest(line, Length(code) + 1);
   }
 
+  Units EndIfsRestored(const Units& line) const {
+    return oracle::ReplaceOutsideQuotes(line, U("endif"), U(EndIfWords(settings_.keyword_case)),
+                                        {.whole_word = true});
+  }
+
   static Units CodeOf(const Units& line) {
     Units code = Copy(line, 1, oracle::CommentStart(line));
     while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
@@ -476,7 +535,6 @@ class IndentationPass {
     for (const std::string& entry : settings_.keywords.outdent) {
       if (Counts(s, entry)) --level;
     }
-    if (Holds(s, kEndIfWord)) --level;
     if (BeginsWith(s, kIfHead) && HoldsEndIf(s)) ++level;
     int prefix_level = level;
     for (const std::string& entry : settings_.keywords.indent) {
@@ -535,7 +593,6 @@ class IndentationPass {
         for (const std::string& entry : settings_.keywords.outdent) {
           if (Counts(s, entry)) ++closes;
         }
-        if (Holds(s, kEndIfWord)) ++closes;
         if (BeginsWith(s, kIfHead) && HoldsEndIf(s)) --closes;
         for (const std::string& entry : settings_.keywords.indent) {
           if (!Counts(s, entry) || ClosedAsEndOrExit(s, entry)) continue;
@@ -549,9 +606,8 @@ class IndentationPass {
     return {prefix_level, std::max(level + change, 0)};
   }
 
-  // An opener held as "End X" or "Exit X" opens nothing, nor does an If that "EndIf" closes.
+  // An opener held as "End X" or "Exit X" opens nothing.
   static bool ClosedAsEndOrExit(const Units& s, const std::string& entry) {
-    if (entry == kIfHead && Holds(s, kEndIfWord)) return true;
     return Holds(s, kMark + "END" + entry) || Holds(s, kMark + "EXIT" + entry);
   }
 
@@ -826,6 +882,9 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   std::vector<Units> blanks = LeadingBlanks(list);
   TrimEveryLine(list);
   CollapseWhiteSpace(list, settings.encoding);
+  if (settings.one_line_blocks == OneLineBlocks::Keep && !script_throughout) {
+    MarkOneLineBlocks(list);
+  }
   UnitLineList collapsed = list;
 
   report("Working: Step 2");
@@ -845,10 +904,8 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   if (settings.blank_lines == BlankLines::Keep) KeepOneEmptyLinePerRun(list);
 
   report("Working: Step 6");
-  const char* end_if = settings.keyword_case == KeywordCase::Pascal  ? "End If"
-                       : settings.keyword_case == KeywordCase::Upper ? "END IF"
-                                                                     : "end if";
-  ApplyOutsideQuotesPerLine(list, U("endif"), U(end_if), {.whole_word = true});
+  ApplyOutsideQuotesPerLine(list, U("endif"), U(EndIfWords(settings.keyword_case)),
+                            {.whole_word = true});
   ApplyAll(list, kOpenShield, U("<%="));
   ApplyAll(list, kCloseShield, U("%>"));
   return oracle::ToBytes(oracle::Unmarked(list.Text()));
