@@ -21,7 +21,8 @@ void ContinuedStatement::Add(const ScriptLineFacts& facts, bool close_one_line_i
   held.code_end = facts.code_end;
   held.input_line = input_line;
   const std::string_view code = facts.code.substr(0, facts.code_end);
-  if (held_ > 1) on_one_line_ += ' ';
+  // A line of "_" alone adds no code, and no blank for the next line's code to stand after.
+  if (!on_one_line_.empty()) on_one_line_ += ' ';
   on_one_line_ += facts.continues ? CodeWithoutContinuation(code) : code;
   if (!facts.appended.empty()) on_one_line_ += kOneLineIfClosing;
 }

@@ -61,6 +61,12 @@ std::string_view IndentLevels::TagLine(LevelMoves moves) {
   return prefix;
 }
 
+void IndentLevels::NestIn(std::string_view line_prefix) {
+  anchor_.assign(line_prefix);
+  SetHtmlLevel(1);
+  SetScriptLevel(0);
+}
+
 std::string_view IndentLevels::AnchoredPrefix() {
   prefix_.assign(anchor_);
   prefix_ += level_prefix_;

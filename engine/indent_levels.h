@@ -46,6 +46,10 @@ class IndentLevels {
     return anchor_;
   }
 
+  // Levels nested in a line, as a VBScript element's body is in its opening line: they stand
+  // one level in from that line's prefix, with the script level at zero.
+  void NestIn(std::string_view line_prefix);
+
   // The prefix of the levels alone, for a layout that sets the HTML level itself.
   std::string_view LevelPrefix() const { return level_prefix_; }
   void SetHtmlLevel(int level);

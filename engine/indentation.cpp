@@ -1,6 +1,7 @@
 #include "indentation.h"
 
 #include "delimiter_bits.h"
+#include "script_element.h"
 #include "keyword_case.h"
 
 namespace quellin {
@@ -13,6 +14,7 @@ IndentationPass::IndentationPass(const IndentOptions& options, const IndentKeywo
       script_throughout_(script_throughout),
       in_script_(script_throughout),
       levels_(options.unit, options.width, options.doscript),
+      element_levels_(options.unit, options.width, options.doscript),
       script_lines_(keywords, tuning, EndIfInCase(options.keyword_case)),
       html_lines_(options.html, keywords, options.unit, options.width),
       input_indent_(input_indent),
@@ -50,14 +52,18 @@ IndentationPass::LineKind IndentationPass::KindOfLineWithPercent(std::string_vie
 }
 
 void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimiter_alone) {
+  // The element's body runs to the first HTML line that ends it, which the layout places.
+  if (kind == LineKind::Html && in_vbscript_element_ && !HoldsScriptClosingTag(line)) {
+    ElementLine(line);
+    return;
+  }
   if (kind != LineKind::Script) EndStatement();
   switch (kind) {
     case LineKind::Script:
       ScriptLine(line);
       return;
     case LineKind::Html:
-      if (observer_) Tell(ObservedLine::Kind::Html, line);
-      next_.Line(html_lines_.PrefixOf(line, input_indent_, levels_), line);
+      HtmlLine(line);
       return;
     case LineKind::Opening:
       if (observer_) Tell(ObservedLine::Kind::Opening, line);
@@ -79,7 +85,7 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
 void IndentationPass::ScriptLine(std::string_view line) {
   const ScriptLineFacts facts = script_lines_.Read(line);
   if (facts.continues || statement_.Open()) {
-    ContinueStatement(facts);
+    ContinueStatement(facts, false);
     return;
   }
   const int level_before = levels_.ScriptLevel();
@@ -90,20 +96,45 @@ void IndentationPass::ScriptLine(std::string_view line) {
                   closed ? facts.appended : std::string_view());
 }
 
-void IndentationPass::ContinueStatement(const ScriptLineFacts& facts) {
-  statement_.Add(facts, options_.close_one_line_ifs, input_indent_.data());
+// With VBScript indentation off, a VBScript element's body is HTML like any other.
+void IndentationPass::HtmlLine(std::string_view line) {
+  if (observer_) Tell(ObservedLine::Kind::Html, line);
+  const std::string_view prefix = html_lines_.PrefixOf(line, input_indent_, levels_);
+  in_vbscript_element_ = options_.doscript && OpensVBScriptElement(line);
+  if (in_vbscript_element_) element_levels_.NestIn(prefix);
+  next_.Line(prefix, line);
+}
+
+// A line of a VBScript element's body moves the element's levels as a script line would, and
+// is written as it came: what runs in the browser gets no " end if". To the server it is HTML.
+void IndentationPass::ElementLine(std::string_view line) {
+  const ScriptLineFacts facts = script_lines_.Read(line);
+  if (facts.continues || statement_.Open()) {
+    ContinueStatement(facts, true);
+    return;
+  }
+  if (observer_) Tell(ObservedLine::Kind::Html, line);
+  WriteScriptLine(element_levels_.ScriptLine(facts.statements), facts.text, facts.code_end, {});
+}
+
+void IndentationPass::ContinueStatement(const ScriptLineFacts& facts, bool in_element) {
+  statement_in_element_ = in_element;
+  statement_.Add(facts, options_.close_one_line_ifs && !in_element, input_indent_.data());
   if (!facts.continues) WriteStatement();
 }
 
 // The first line stands and moves the levels as the statement written on one line would; every
 // further line stands one level in from it and moves nothing.
 void IndentationPass::WriteStatement() {
+  IndentLevels& levels = statement_in_element_ ? element_levels_ : levels_;
   const ScriptLineFacts facts = script_lines_.ReadRestored(statement_.OnOneLine());
   const int level_before = levels_.ScriptLevel();
-  const IndentLevels::StatementPrefixes prefixes = levels_.ContinuedStatement(facts.statements);
+  const IndentLevels::StatementPrefixes prefixes = levels.ContinuedStatement(facts.statements);
   bool first = true;
   for (const ContinuedStatement::HeldLine& line : statement_) {
-    if (observer_) {
+    if (observer_ && statement_in_element_) {
+      Tell(ObservedLine::Kind::Html, line.code, nullptr, 0, line.input_line);
+    } else if (observer_) {
       Tell(ObservedLine::Kind::Script, line.code, first ? &facts : nullptr,
            first ? level_before : levels_.ScriptLevel(), line.input_line);
     }

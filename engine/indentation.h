@@ -2,7 +2,9 @@
 // one-line If is closed with " end if". Each line is told by its kind (script, HTML, or a
 // line that opens or closes a script block) and goes one way: a script line's facts are read
 // (ScriptLineReader) and the levels turn them into its prefix (IndentLevels); an HTML line is
-// placed by the HTML layout (HtmlLineLayout).
+// placed by the HTML layout (HtmlLineLayout). The HTML lines of a VBScript <script> element's
+// body are script to the browser: they are read as script lines and placed by levels of
+// their own, nested in the element's opening line, with nothing appended.
 #pragma once
 
 #include <string_view>
@@ -73,7 +75,9 @@ class IndentationPass final : public LineSink {
   [[gnu::noinline]] LineKind KindOfLineWithPercent(std::string_view line) const;
   void Indent(LineKind kind, std::string_view line, bool delimiter_alone);
   void ScriptLine(std::string_view line);
-  void ContinueStatement(const ScriptLineFacts& facts);
+  void HtmlLine(std::string_view line);
+  void ElementLine(std::string_view line);
+  void ContinueStatement(const ScriptLineFacts& facts, bool in_element);
   void WriteScriptLine(std::string_view prefix, std::string_view code, std::size_t code_end,
                        std::string_view appended);
   [[gnu::noinline]] void WriteInKeywordCase(std::string_view prefix, std::string_view code,
@@ -93,6 +97,10 @@ class IndentationPass final : public LineSink {
   bool script_throughout_;
   bool in_script_;
   IndentLevels levels_;
+  // The levels of the VBScript element whose body the walk is in, if any.
+  IndentLevels element_levels_;
+  bool in_vbscript_element_ = false;
+  bool statement_in_element_ = false;
   ScriptLineReader script_lines_;
   HtmlLineLayout html_lines_;
   ContinuedStatement statement_;

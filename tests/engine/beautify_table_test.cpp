@@ -625,6 +625,56 @@ const Row kBlockLayoutRows[] = {
      kBlocks},
 };
 
+// The body of a <script> element in VBScript is script to the browser (or to the server, with
+// runat=server): its HTML lines move levels of their own, nested in the opening line, and get
+// nothing appended. Elements in other languages, and any closed on their opening line, are
+// HTML as before.
+const Row kScriptElementRows[] = {
+    {"VBScriptBodyIndentedOtherLanguagesNot",
+     {"<script language=\"VBScript\">", "Sub S", "If a Then", "b", "End If", "End Sub",
+      "</script>", "<script type=\"text/javascript\">", "if (a) {", "    b();", "}", "</script>",
+      "<p><script type=\"text/vbscript\">x = 1</script>", "If c Then", "d"},
+     {"<script language=\"VBScript\">", "  Sub S", "    If a Then", "      b", "    End If",
+      "  End Sub", "</script>", "<script type=\"text/javascript\">", "if (a) {", "b();", "}",
+      "</script>", "<p><script type=\"text/vbscript\">x = 1</script>", "If c Then", "d"},
+     kAsp},
+    {"ServerElementsOfAnApplicationFile",
+     {"<SCRIPT LANGUAGE=VBScript RUNAT=Server>", "Sub A", "x = 0", "End Sub", "</SCRIPT>",
+      "<OBJECT RUNAT=Server SCOPE=Session ID=Tools PROGID=\"MSWC.Tools\">", "</OBJECT>",
+      "<script runat=\"server\" type = 'text/VBScript'>", "    Sub Session_OnStart",
+      "        Session(\"n\") = 0", "  End Sub", "</script>"},
+     {"<SCRIPT LANGUAGE=VBScript RUNAT=Server>", "  Sub A", "    x = 0", "  End Sub", "</SCRIPT>",
+      "<OBJECT RUNAT=Server SCOPE=Session ID=Tools PROGID=\"MSWC.Tools\">", "</OBJECT>",
+      "<script runat=\"server\" type = 'text/VBScript'>", "  Sub Session_OnStart",
+      "    Session(\"n\") = 0", "  End Sub", "</script>"},
+     kAsp},
+    // The tags layout reads no tags on the body's lines; server lines inside keep their levels.
+    {"OneLineIfContinuationAndServerLinesInABody",
+     {"<table>", "<script language=\"vbscript\">", "If a Then MsgBox \"<table>\"",
+      "s = \"x\" & _", "\"y\"", "<% If b Then %>", "Sub T", "<% End If %>", "End Sub",
+      "</script>", "</table>"},
+     {"<table>", "  <script language=\"vbscript\">", "    If a Then MsgBox \"<table>\"",
+      "    s = \"x\" & _", "      \"y\"", "  <%", "  If b Then", "    %>", "    Sub T", "    <%",
+      "  End If", "  %>", "    End Sub", "  </script>", "</table>"},
+     kAspHtml},
+    {"BlockLayoutIndentsAVBScriptBodyByItsLevels",
+     {"<div>", "<script language=\"vbscript\">", "      Sub S", "  x", "End Sub", "</script>",
+      "<script>", "    a();", "  b();", "</script>", "</div>"},
+     {"<div>", "  <script language=\"vbscript\">", "    Sub S", "      x", "    End Sub",
+      "  </script>", "  <script>", "    a();", "    b();", "  </script>", "</div>"},
+     kBlocks},
+    {"KeptLayoutAnchorsTheBodyAtItsOpeningLine",
+     {"<div>", "    <script language=vbscript>", "Sub S", "        x", " End Sub",
+      "  </script>"},
+     {"<div>", "    <script language=vbscript>", "      Sub S", "        x", "      End Sub",
+      "  </script>"},
+     kKeep},
+    {"WithScriptIndentationOffABodyIsHtml",
+     {"<script language=\"VBScript\">", "Sub S", "  x", "End Sub", "</script>"},
+     {"<script language=\"VBScript\">", "Sub S", "x", "End Sub", "</script>"},
+     {.doscript = false, .kind = DocumentKind::Asp}},
+};
+
 // The kept layout: every HTML line keeps the blanks and TABs its input line began with, and
 // a script block stands where its opening line stood.
 const Row kKeepLayoutRows[] = {
@@ -714,6 +764,8 @@ INSTANTIATE_TEST_SUITE_P(DocumentKind, BeautifyTable, ::testing::ValuesIn(kDocum
 INSTANTIATE_TEST_SUITE_P(BlockLayout, BeautifyTable, ::testing::ValuesIn(kBlockLayoutRows),
                          kRowName);
 INSTANTIATE_TEST_SUITE_P(KeepLayout, BeautifyTable, ::testing::ValuesIn(kKeepLayoutRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(ScriptElement, BeautifyTable, ::testing::ValuesIn(kScriptElementRows),
+                         kRowName);
 
 // Each half of a prefix is cut at the unit's length: 129 blanks, 80 TABs.
 TEST(BeautifyPrefix, IsCutAtTheUnitLength) {

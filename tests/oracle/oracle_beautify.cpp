@@ -303,7 +303,14 @@ class IndentationPass {
       return false;
     }
     if (script_throughout_) return true;
-    return Pos(U("<%"), line) == 0 && Pos(U("%>"), line) == 0 && in_script_;
+    return Pos(U("<%"), line) == 0 && Pos(U("%>"), line) == 0 &&
+           (in_script_ || IsElementLine(line));
+  }
+
+  // Whether an HTML line is a line of a VBScript element's body: the body runs to the first
+  // HTML line that holds "</script".
+  bool IsElementLine(const Units& line) const {
+    return in_element_ && !HoldsScriptClosingTag(line);
   }
 
   // A line's result, or none yet for a line of a statement continued over lines.
@@ -317,7 +324,7 @@ class IndentationPass {
       in_script_ = line[0] == oracle::kVerbatimThenScript;
       return line;
     }
-    if (script_throughout_) return ScriptLine(line, i);
+    if (script_throughout_) return ScriptLine(line, i, Walk::Server);
     if (Pos(U("<%"), line) > 0) {
       in_script_ = true;
       if (settings_.html == HtmlLayout::Keep) {
@@ -331,7 +338,20 @@ class IndentationPass {
       in_script_ = false;
       return Prefix() + line;
     }
-    if (in_script_) return ScriptLine(line, i);
+    if (in_script_) return ScriptLine(line, i, Walk::Server);
+    if (IsElementLine(line)) return ScriptLine(line, i, Walk::Element);
+    Units result = HtmlLine(line, i);
+    // The body of a VBScript element opened here nests in this line's prefix. With VBScript
+    // indentation off it is HTML like any other.
+    in_element_ = settings_.doscript && OpensVBScriptElement(line);
+    if (in_element_) {
+      element_prefix_ = Copy(result, 1, Length(result) - Length(line));
+      element_ = 0;
+    }
+    return result;
+  }
+
+  Units HtmlLine(const Units& line, int i) {
     switch (settings_.html) {
       case HtmlLayout::Flat:
         return Prefix() + line;
@@ -345,16 +365,95 @@ class IndentationPass {
     throw std::logic_error("no such HTML layout");
   }
 
+  // The first <script> tag after the line's last "</script", if its ">" is on the line and a
+  // language or type attribute names VBScript, leaves a VBScript element open.
+  static bool OpensVBScriptElement(const Units& line) {
+    int last_closing = 0;
+    for (int p = 1; p <= Length(line); ++p) {
+      if (ClosingTagAt(line, p, "SCRIPT")) last_closing = p;
+    }
+    for (int p = last_closing + 1; p <= Length(line); ++p) {
+      if (line[p - 1] == '<' && NameAt(line, p + 1) == "SCRIPT") {
+        return AttributesNameVBScript(line, p + 7);
+      }
+    }
+    return false;
+  }
+
+  static bool HoldsScriptClosingTag(const Units& line) {
+    for (int p = 1; p <= Length(line); ++p) {
+      if (ClosingTagAt(line, p, "SCRIPT")) return true;
+    }
+    return false;
+  }
+
+  // The attributes from p up to the tag's ">", each a name, then maybe "=" and a value, blanks
+  // around the "=" allowed; a value is quoted with '"' or "'", or runs to a blank or ">".
+  static bool AttributesNameVBScript(const Units& line, int p) {
+    int n = Length(line);
+    bool vbscript = false;
+    while (true) {
+      while (p <= n && (line[p - 1] == ' ' || line[p - 1] == '\t' || line[p - 1] == '/')) ++p;
+      if (p > n) return false;
+      if (line[p - 1] == '>') return vbscript;
+      Units name;
+      while (p <= n && Pos(Copy(line, p, 1), U(" \t=>/")) == 0) name += line[p++ - 1];
+      while (p <= n && (line[p - 1] == ' ' || line[p - 1] == '\t')) ++p;
+      if (p > n || line[p - 1] != '=') continue;
+      ++p;
+      while (p <= n && (line[p - 1] == ' ' || line[p - 1] == '\t')) ++p;
+      Units value;
+      if (p <= n && (line[p - 1] == '"' || line[p - 1] == '\'')) {
+        int close = Pos(Copy(line, p, 1), line, p + 1);
+        if (close == 0) return false;
+        value = Copy(line, p + 1, close - p - 1);
+        p = close + 1;
+      } else {
+        while (p <= n && line[p - 1] != ' ' && line[p - 1] != '\t' && line[p - 1] != '>') {
+          value += line[p++ - 1];
+        }
+      }
+      vbscript = vbscript || (UpperAscii(name) == "LANGUAGE" && UpperAscii(value) == "VBSCRIPT") ||
+                 (UpperAscii(name) == "TYPE" && UpperAscii(value) == "TEXT/VBSCRIPT");
+    }
+  }
+
+  static std::string UpperAscii(const Units& text) {
+    std::string upper;
+    for (Unit u : text) {
+      if (u >= 'a' && u <= 'z') {
+        upper += static_cast<char>(u - 'a' + 'A');
+      } else {
+        upper += u < 128 ? static_cast<char>(u) : '?';
+      }
+    }
+    return upper;
+  }
+
+  // Which levels a script line moves: the server's, or those of the VBScript element's body,
+  // whose lines run in the browser and get nothing appended.
+  enum class Walk { Server, Element };
+
+  int& LevelOf(Walk walk) { return walk == Walk::Element ? element_ : script_; }
+
+  // The element's body stands one level in from its opening line.
+  Units PrefixIn(Walk walk, int level) const {
+    if (walk == Walk::Server) return PrefixAt(level);
+    return element_prefix_ + Copy(unit_, 1, width_) + Copy(unit_, 1, level * width_);
+  }
+
   // A line whose code ends in a continuation starts, or goes on with, a statement continued
-  // over lines: its result waits for the statement's last line.
-  // Without closing, a one-line If is written as it came and moves the level as if closed. The
-  // line is read with its "endif"s as the restoring writes them.
-  std::optional<Units> ScriptLine(const Units& unrestored, int i) {
+  // over lines: its result waits for the statement's last line. Without closing, a one-line
+  // If is written as it came and moves the level as if closed; in an element's body it is
+  // never closed. The line is read with its "endif"s as the restoring writes them.
+  std::optional<Units> ScriptLine(const Units& unrestored, int i, Walk walk) {
     Units input = EndIfsRestored(unrestored);
     Units line = CloseOneLineIf(input);
-    const Units& written = settings_.close_one_line_ifs ? line : input;
+    bool closes = settings_.close_one_line_ifs && walk == Walk::Server;
+    const Units& written = closes ? line : input;
     Units code = CodeOf(line);
     if (EndsInContinuation(code) || !statement_lines_.empty()) {
+      statement_walk_ = walk;
       statement_lines_.push_back(i);
       statement_written_.push_back(written);
       if (!statement_on_one_line_.empty()) statement_on_one_line_ += U(" ");
@@ -368,9 +467,9 @@ class IndentationPass {
       EndStatement();
       return std::nullopt;
     }
-    Placement p = Place(line);
-    Units result = PrefixAt(p.prefix_level) + InKeywordCase(written);
-    script_ = p.level_after;
+    Placement p = Place(line, LevelOf(walk));
+    Units result = PrefixIn(walk, p.prefix_level) + InKeywordCase(written);
+    LevelOf(walk) = p.level_after;
     return result;
   }
 
@@ -378,7 +477,7 @@ class IndentationPass {
   Units OneLineBlock(const Units& unrestored, int i) {
     Units code = EndIfsRestored(unrestored);
     Units closed = CloseOneLineIf(code);
-    Placement p = Place(closed);
+    Placement p = Place(closed, script_);
     Units prefix = settings_.html == HtmlLayout::Keep ? indents_[i] : PrefixAt(p.prefix_level);
     script_ = p.level_after;
     const Units& written = settings_.close_one_line_ifs ? closed : code;
@@ -389,14 +488,14 @@ class IndentationPass {
   // written on one line would; each further line stands one level in from it.
   void EndStatement() {
     if (statement_lines_.empty()) return;
-    Placement p = Place(CloseOneLineIf(statement_on_one_line_));
+    Placement p = Place(CloseOneLineIf(statement_on_one_line_), LevelOf(statement_walk_));
     int further = settings_.doscript ? p.prefix_level + 1 : p.prefix_level;
     for (std::size_t k = 0; k < statement_lines_.size(); ++k) {
       list_->Put(statement_lines_[k],
-                 PrefixAt(k == 0 ? p.prefix_level : further) +
+                 PrefixIn(statement_walk_, k == 0 ? p.prefix_level : further) +
                      InKeywordCase(statement_written_[k]));
     }
-    script_ = p.level_after;
+    LevelOf(statement_walk_) = p.level_after;
     statement_lines_.clear();
     statement_written_.clear();
     statement_on_one_line_.clear();
@@ -426,13 +525,13 @@ class IndentationPass {
     int level_after;
   };
 
-  Placement Place(const Units& line) {
+  // Where a line stands, and the level after it, when the level before it is `level`.
+  Placement Place(const Units& line, int level) {
     std::vector<Units> statements = Statements(line);
-    if (!statements.empty()) return PlaceStatements(statements);
-    if (!settings_.doscript) return {script_, script_};
+    if (!statements.empty()) return PlaceStatements(statements, level);
+    if (!settings_.doscript) return {level, level};
     // The keywords are those of the code alone: the blanks and TABs before a comment hide none.
     Units s = oracle::LineSignature(CodeOf(line));
-    int level = script_;
     for (const std::string& entry : settings_.keywords.outdent) {
       if (Counts(s, entry)) --level;
     }
@@ -481,8 +580,8 @@ class IndentationPass {
   // Each statement counts as a line would; a one-line If counts nothing. The prefix takes off
   // what the first statement closes, and what each next one closes for as long as every
   // statement before it closed something and opened nothing.
-  Placement PlaceStatements(const std::vector<Units>& statements) {
-    int prefix_level = script_;
+  Placement PlaceStatements(const std::vector<Units>& statements, int level) {
+    int prefix_level = level;
     int change = 0;
     bool only_closed = true;
     for (const Units& statement : statements) {
@@ -504,7 +603,7 @@ class IndentationPass {
       only_closed = only_closed && closes > 0 && opens == 0;
       change += opens - closes;
     }
-    return {prefix_level, std::max(script_ + change, 0)};
+    return {prefix_level, std::max(level + change, 0)};
   }
 
   // An opener held as "End X" or "Exit X" opens nothing.
@@ -737,12 +836,18 @@ class IndentationPass {
   int html_ = 0;
   int script_ = 0;
   bool in_script_ = false;
+  // The body of a VBScript element: whether the walk is in one, the prefix of its opening
+  // line, and its script level.
+  bool in_element_ = false;
+  Units element_prefix_;
+  int element_ = 0;
   UnitLineList* list_ = nullptr;
   // The statement continued over lines being read: its lines' places and closed forms, and
   // their codes joined as one line.
   std::vector<int> statement_lines_;
   std::vector<Units> statement_written_;
   Units statement_on_one_line_;
+  Walk statement_walk_ = Walk::Server;
   std::vector<Units> indents_;
   Units anchor_;  // kept indentation: that of the last "<%" line
   // The block layout.
