@@ -128,9 +128,15 @@ void MarkOneLineBlocks(UnitLineList& list) {
   for (int i = 0; i < list.Count(); ++i) {
     Units line = list.Get(i);
     int n = Length(line);
+    // The "%" of a "<%>" is the opening's.
     int delimiters = 0;
     for (int p = 1; p < n; ++p) {
-      if (DelimiterAt(line, p, "<%") || DelimiterAt(line, p, "%>")) ++delimiters;
+      if (DelimiterAt(line, p, "<%")) {
+        ++delimiters;
+        ++p;
+      } else if (DelimiterAt(line, p, "%>")) {
+        ++delimiters;
+      }
     }
     Units code = Trim(Copy(line, 3, n - 4));
     if (delimiters == 2 && n >= 5 && DelimiterAt(line, 1, "<%") && DelimiterAt(line, n - 1, "%>") &&
