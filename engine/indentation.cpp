@@ -53,7 +53,8 @@ IndentationPass::LineKind IndentationPass::KindOfLineWithPercent(std::string_vie
 
 void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimiter_alone) {
   // The element's body runs to the first HTML line that ends it, which the layout places.
-  if (kind == LineKind::Html && in_vbscript_element_ && !HoldsScriptClosingTag(line)) {
+  if (kind == LineKind::Html && in_vbscript_element_ &&
+      !(pieces_.may_name_script && HoldsScriptClosingTag(line))) {
     ElementLine(line);
     return;
   }
@@ -100,7 +101,8 @@ void IndentationPass::ScriptLine(std::string_view line) {
 void IndentationPass::HtmlLine(std::string_view line) {
   if (observer_) Tell(ObservedLine::Kind::Html, line);
   const std::string_view prefix = html_lines_.PrefixOf(line, input_indent_, levels_);
-  in_vbscript_element_ = options_.doscript && OpensVBScriptElement(line);
+  in_vbscript_element_ =
+      options_.doscript && pieces_.may_name_script && OpensVBScriptElement(line);
   if (in_vbscript_element_) element_levels_.NestIn(prefix);
   next_.Line(prefix, line);
 }

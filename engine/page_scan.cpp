@@ -59,10 +59,18 @@ VerbatimTag VerbatimTagAt(std::string_view line, std::size_t at) {
   return closing ? VerbatimTag::Closing : VerbatimTag::Opening;
 }
 
-// Whether a line may open or close a verbatim stretch: most lines name no such tag at all,
-// and then their tags and strings need no reading. The library's search passes the stretches
-// without "<", and the sixteen places from each "<" it finds are looked at together.
-bool NamesVerbatimTag(std::string_view line, const char* readable_end) {
+// What tags a line may name that a later reading cares about.
+struct NamedTags {
+  bool verbatim = false;  // <pre> or <textarea>, or their closing tags: a verbatim stretch
+  bool script = false;    // perhaps <script> or </script>, which the indentation reads
+};
+
+// Whether a line may open or close a verbatim stretch, or name a script element: most lines
+// name no such tag at all, and then their tags and strings need no reading. The library's
+// search passes the stretches without "<", and the sixteen places from each "<" it finds are
+// looked at together. A verbatim tag ends the search: that line is read whole anyway.
+NamedTags TagsNamed(std::string_view line, const char* readable_end) {
+  NamedTags named;
   for (std::size_t block = NextByte(line, 0, '<'); block < line.size();
        block = NextByte(line, block + kTagStartBlock, '<')) {
     std::uint32_t starts = VerbatimTagStarts(line.data() + block, readable_end);
@@ -70,10 +78,11 @@ bool NamesVerbatimTag(std::string_view line, const char* readable_end) {
     if (left < kTagStartBlock) starts &= (std::uint32_t{1} << left) - 1;
     for (; starts != 0; starts &= starts - 1) {
       const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(starts));
-      if (VerbatimTagAt(line, at) != VerbatimTag::None) return true;
+      if (VerbatimTagAt(line, at) != VerbatimTag::None) return {true, true};
+      named.script = true;
     }
   }
-  return false;
+  return named;
 }
 
 // A line without the bytes the trim takes from its end.
@@ -108,9 +117,10 @@ void PageScan::Line(std::string_view line, bool holds_percent) {
   }
   pieces_.pieces.clear();
   pieces_.delimiters = 0;
-  const bool verbatim =
-      !script_throughout_ &&
-      (in_script_ || !NamesVerbatimTag(trimmed, text_end_) ? verbatim_ : Read(trimmed));
+  // A line that begins in script and holds no "%" is script throughout: no tag of it counts.
+  const NamedTags named = script_throughout_ || in_script_ ? NamedTags{} : TagsNamed(trimmed, text_end_);
+  pieces_.may_name_script = named.script;
+  const bool verbatim = !script_throughout_ && (named.verbatim ? Read(trimmed) : verbatim_);
   if (verbatim) {
     next_.VerbatimLine(line, in_script_);
   } else {
@@ -129,9 +139,10 @@ void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) 
     return;
   }
   delimiters_.Start(trimmed, room != 0 && shields_found_.empty(), room);
-  const bool verbatim = holds_delimiter || (!in_script_ && NamesVerbatimTag(trimmed, text_end_))
-                            ? Read(trimmed)
-                            : verbatim_;
+  // A line that begins in script may leave it, and its tags are not looked for.
+  const NamedTags named = in_script_ ? NamedTags{false, true} : TagsNamed(trimmed, text_end_);
+  pieces_.may_name_script = named.script;
+  const bool verbatim = holds_delimiter || named.verbatim ? Read(trimmed) : verbatim_;
   if (verbatim) {
     next_.VerbatimLine(line, in_script_);
     return;

@@ -37,6 +37,8 @@ struct LinePieces {
   std::size_t delimiters = 0;  // of the pieces, those that open or close script
   bool holds_percent = false;
   bool blank = false;  // the input line holds nothing but blanks and TABs, or nothing
+  // The line may hold a <script> or </script> tag outside script; one without cannot.
+  bool may_name_script = false;
 
   // Whether the pieces are left unlisted: fewer are listed than the line's delimiters. The
   // line's pieces are then its delimiters, one at each of its delimiter "%" (see

@@ -1,7 +1,7 @@
-// Where a line may name <pre> or <textarea>, or close them: a "<" followed by "pr" or "te", or
-// by "/" and one of those, in either case. Most HTML lines hold several tags and none of these;
-// sixteen places are looked at together (with SSE2; one at a time elsewhere), and only the few
-// places found are read as tags.
+// Where a line may name <pre>, <textarea> or <script>, or close them: a "<" followed by "pr",
+// "te" or "sc", or by "/" and one of those, in either case. Most HTML lines hold several tags
+// and none of these; sixteen places are looked at together (with SSE2; one at a time
+// elsewhere), and only the few places found are read as tags.
 #pragma once
 
 #if defined(__SSE2__)
@@ -25,7 +25,8 @@ inline constexpr std::size_t kTagStartBytes = kTagStartBlock + 3;
 inline std::uint32_t VerbatimTagStartsScalar(const char* bytes) {
   const auto lower = [bytes](std::size_t k) { return static_cast<char>(bytes[k] | 0x20); };
   const auto name_starts = [&](std::size_t k) {
-    return (lower(k) == 'p' && lower(k + 1) == 'r') || (lower(k) == 't' && lower(k + 1) == 'e');
+    return (lower(k) == 'p' && lower(k + 1) == 'r') || (lower(k) == 't' && lower(k + 1) == 'e') ||
+           (lower(k) == 's' && lower(k + 1) == 'c');
   };
   std::uint32_t starts = 0;
   for (std::size_t k = 0; k < kTagStartBlock; ++k) {
@@ -47,10 +48,11 @@ inline std::uint32_t VerbatimTagStartsInLanes(const char* bytes) {
   const __m128i first = _mm_or_si128(load(1), case_bit);
   const __m128i second = _mm_or_si128(load(2), case_bit);
   const __m128i third = _mm_or_si128(load(3), case_bit);
-  // A name that starts "pr" or "te" one byte or two bytes after the "<".
+  // A name that starts "pr", "te" or "sc" one byte or two bytes after the "<".
   const auto name_starts = [&](__m128i a, __m128i b) {
-    return _mm_or_si128(_mm_and_si128(is(a, 'p'), is(b, 'r')),
-                        _mm_and_si128(is(a, 't'), is(b, 'e')));
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(is(a, 'p'), is(b, 'r')),
+                                     _mm_and_si128(is(a, 't'), is(b, 'e'))),
+                        _mm_and_si128(is(a, 's'), is(b, 'c')));
   };
   const __m128i after_slash = _mm_and_si128(is(load(1), '/'), name_starts(second, third));
   const __m128i starts =
