@@ -93,9 +93,11 @@ bool ScriptLineReader::MayHoldEndif(const SignatureView& view, std::string_view 
     }
     return false;
   }
+  // The closing mark, and the mark and four letters before an "F", are no "F".
+  if (code_signature.size() < 7) return false;
   const char* const begin = code_signature.data();
-  const char* const end = begin + code_signature.size();
-  for (const char* f = begin + 4; f < end; ++f) {
+  const char* const end = begin + code_signature.size() - 1;
+  for (const char* f = begin + 5; f < end; ++f) {
     f = static_cast<const char*>(std::memchr(f, 'F', static_cast<std::size_t>(end - f)));
     if (f == nullptr) return false;
     if (std::memcmp(f - 4, "ENDI", 4) == 0) return true;
