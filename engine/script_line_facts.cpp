@@ -241,8 +241,8 @@ ScriptLineReader::Outcome ScriptLineReader::ReadSignature(std::string_view line,
       return Outcome::Done;
     }
   }
-  statement_moves_.assign(1, keywords_.MovesOf(view.whole ? signature : view.head, held));
-  facts = {line, code_end, comment, one_line_if ? code : line, appended, statement_moves_,
+  one_statement_ = keywords_.MovesOf(view.whole ? signature : view.head, held);
+  facts = {line, code_end, comment, one_line_if ? code : line, appended, {&one_statement_, 1},
            EndsWithContinuation(code)};
   return Outcome::Done;
 }

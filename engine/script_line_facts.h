@@ -96,6 +96,7 @@ class ScriptLineReader {
   bool reading_restored_ = false;
   std::vector<std::string_view> statement_texts_;
   std::vector<LevelMoves> statement_moves_;
+  LevelMoves one_statement_{};  // what a line of one statement moves
 };
 
 }  // namespace quellin
