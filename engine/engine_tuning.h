@@ -22,6 +22,11 @@ struct EngineTuning {
   std::size_t windowed_line = std::size_t{1} << 13;
   // The code of such a line written into the window at a time.
   std::size_t window_piece = std::size_t{1} << 12;
+  // The facts of a short plain script line are remembered, and a line met again comes to them.
+  bool remember_short_lines = true;
+  // For the tests only: every short line is read twice, so that what the memo kept the first
+  // time is what the line comes to.
+  bool read_short_lines_twice = false;
 
   bool operator==(const EngineTuning&) const = default;
 };

@@ -72,9 +72,36 @@ ScriptLineReader::ScriptLineReader(const IndentKeywords& keywords, const EngineT
                                    std::string_view end_if)
     : keywords_(keywords), tuning_(tuning), end_if_(end_if), long_form_(tuning.window_piece) {}
 
+ScriptLineFacts ScriptLineReader::Read(std::string_view line) {
+  const bool short_line = tuning_.remember_short_lines && !line.empty() &&
+                          line.size() <= ScriptLineMemo::kLongest;
+  if (!short_line) return ReadAnew(line);
+  if (tuning_.read_short_lines_twice) Remembered(line);
+  return Remembered(line);
+}
+
+// A short line met before comes to the facts it came to then, where those are few numbers.
+ScriptLineFacts ScriptLineReader::Remembered(std::string_view line) {
+  const ScriptLineMemo::Place place = memo_.Look(line);
+  if (place.found) {
+    const RememberedFacts& kept = memo_.FactsAt(place);
+    one_statement_ = kept.moves;
+    return {line, kept.code_end, kept.comment, line, {}, {&one_statement_, 1}, kept.continues};
+  }
+  const ScriptLineFacts facts = ReadAnew(line);
+  const bool plain = facts.text.data() == line.data() && facts.appended.empty() &&
+                     facts.statements.size() == 1;
+  if (plain) {
+    memo_.Keep(place, line,
+               {facts.statements.front(), static_cast<std::uint8_t>(facts.code_end),
+                static_cast<std::uint8_t>(facts.comment), facts.continues});
+  }
+  return facts;
+}
+
 // A line whose code holds an "endif" that the restoring writes "end if" is read as so written:
 // its restored words close what a written "End If" would, and a second run finds the same.
-ScriptLineFacts ScriptLineReader::Read(std::string_view line) {
+ScriptLineFacts ScriptLineReader::ReadAnew(std::string_view line) {
   ScriptLineFacts facts;
   if (ReadLine(line, facts) == Outcome::Done) return facts;
   return ReadRestored(WithEndIfsRestored(line, end_if_, restored_) ? std::string_view(restored_)

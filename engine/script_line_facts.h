@@ -15,6 +15,7 @@
 #include "engine_tuning.h"
 #include "indent_keywords.h"
 #include "long_form.h"
+#include "script_line_memo.h"
 #include "script_line_form.h"
 #include "text_primitives.h"
 
@@ -70,6 +71,8 @@ class ScriptLineReader {
 
   enum class Outcome { Done, NeedsWholeSignature, EndifToRestore };
 
+  ScriptLineFacts Remembered(std::string_view line);
+  ScriptLineFacts ReadAnew(std::string_view line);
   Outcome ReadLine(std::string_view line, ScriptLineFacts& facts);
   Outcome ReadWhole(std::string_view line, const ScriptLineForm& form, ScriptLineFacts& facts);
   Outcome ReadWindowed(std::string_view line, ScriptLineFacts& facts);
@@ -89,6 +92,7 @@ class ScriptLineReader {
   // buffer above, is still read when the line turns out to hold one statement.
   SignatureBuffer statement_signature_buffer_;
   LongFormReader long_form_;
+  ScriptLineMemo memo_;
   std::string closing_;         // what closes a one-line If, with the rest of its line
   std::string code_signature_;  // the code's, where the line's goes on with a TAB
   std::string closed_;          // a closed one-line If whole, when its statements are split

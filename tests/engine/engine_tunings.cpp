@@ -19,7 +19,11 @@ const std::vector<NamedTuning>& EngineTunings() {
     EngineTuning split = kProductionTuning;
     split.long_form = 0;
     all.push_back({"every form matched in two parts", split});
+    EngineTuning twice = kProductionTuning;
+    twice.read_short_lines_twice = true;
+    all.push_back({"every short line read twice, the second time from the memo", twice});
     EngineTuning plain = kProductionTuning;
+    plain.remember_short_lines = false;
     plain.read_in_blocks = false;
     plain.windowed_line = kNever;
     plain.long_form = kNever;
