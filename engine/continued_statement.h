@@ -20,13 +20,15 @@ class ContinuedStatement {
     std::size_t code_end;
     std::string appended;
     const char* input_line;
+    bool keeps_comment;  // the line lay wholly in script (see LinePieces)
   };
 
   bool Open() const { return held_ != 0; }
 
   // The next line of the statement, which ends with the first line that does not continue;
   // a one-line If among them is written closed when `close_one_line_ifs`, else as it came.
-  void Add(const ScriptLineFacts& facts, bool close_one_line_ifs, const char* input_line);
+  void Add(const ScriptLineFacts& facts, bool close_one_line_ifs, const char* input_line,
+           bool keeps_comment);
 
   // The statement written on one line: each line's code, as closed where it is a one-line If,
   // without its "_", joined by one blank.

@@ -93,6 +93,7 @@ void IndentationPass::ScriptLine(std::string_view line) {
   const std::string_view prefix = levels_.ScriptLine(facts.statements);
   if (observer_) Tell(ObservedLine::Kind::Script, line, &facts, level_before);
   const bool closed = !facts.appended.empty() && options_.close_one_line_ifs;
+  next_.KeepComment(pieces_.wholly_script);
   WriteScriptLine(prefix, closed ? facts.code : facts.text, facts.code_end,
                   closed ? facts.appended : std::string_view());
 }
@@ -121,7 +122,8 @@ void IndentationPass::ElementLine(std::string_view line) {
 
 void IndentationPass::ContinueStatement(const ScriptLineFacts& facts, bool in_element) {
   statement_in_element_ = in_element;
-  statement_.Add(facts, options_.close_one_line_ifs && !in_element, input_indent_.data());
+  statement_.Add(facts, options_.close_one_line_ifs && !in_element, input_indent_.data(),
+                 pieces_.wholly_script);
   if (!facts.continues) WriteStatement();
 }
 
@@ -140,6 +142,7 @@ void IndentationPass::WriteStatement() {
       Tell(ObservedLine::Kind::Script, line.code, first ? &facts : nullptr,
            first ? level_before : levels_.ScriptLevel(), line.input_line);
     }
+    next_.KeepComment(line.keeps_comment);
     WriteScriptLine(first ? prefixes.first : prefixes.further, line.code, line.code_end,
                     line.appended);
     first = false;

@@ -10,6 +10,8 @@
 #include "delimiter_bits.h"
 #include "few_bits.h"
 #include "line_margins.h"
+#include "quote_places.h"
+#include "script_element.h"
 #include "stand_ins.h"
 #include "verbatim_tag_starts.h"
 #include "white_space.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr ByteMarks<0, 1, 1> kClosings({}, {'%'}, {'>'});
 // What moves the reading of an HTML line: tag brackets, quotes and "%>".
 constexpr ByteMarks<4, 1, 1> kHtmlBytes({'<', '>', '"', '\''}, {'%'}, {'>'});
+// The same in a quoted string of a <script> body, where a backslash may escape a quote.
+constexpr ByteMarks<5, 1, 1> kBodyStringBytes({'<', '>', '"', '\'', '\\'}, {'%'}, {'>'});
 
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -59,10 +63,31 @@ VerbatimTag VerbatimTagAt(std::string_view line, std::size_t at) {
   return closing ? VerbatimTag::Closing : VerbatimTag::Opening;
 }
 
+// The tag whose "<" stands at `at`, if it is <script> or </script>.
+VerbatimTag ScriptTagAt(std::string_view line, std::size_t at) {
+  const bool closing = at + 1 < line.size() && line[at + 1] == '/';
+  return NameAt(line, at + (closing ? 2 : 1), "SCRIPT")
+             ? (closing ? VerbatimTag::Closing : VerbatimTag::Opening)
+             : VerbatimTag::None;
+}
+
+bool IsBlankOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Whether the quote at `at` follows an "=", blanks and TABs between: it opens an attribute
+// value, as a browser reads a tag. The "=" of an output expression's "<%=" is none: where the
+// reading meets a quote right after it, it is a shield's.
+bool FollowsEquals(std::string_view line, std::size_t at) {
+  while (at > 0 && IsBlankOrTab(line[at - 1])) --at;
+  return at > 0 && line[at - 1] == '=' && !(at >= 3 && line.substr(at - 3, 2) == "<%");
+}
+
 // What tags a line may name that a later reading cares about.
 struct NamedTags {
   bool verbatim = false;  // <pre> or <textarea>, or their closing tags: a verbatim stretch
   bool script = false;    // perhaps <script> or </script>, which the indentation reads
+  bool angle = false;     // a "<" at all
 };
 
 // Whether a line may open or close a verbatim stretch, or name a script element: most lines
@@ -71,14 +96,16 @@ struct NamedTags {
 // looked at together. A verbatim tag ends the search: that line is read whole anyway.
 NamedTags TagsNamed(std::string_view line, const char* readable_end) {
   NamedTags named;
-  for (std::size_t block = NextByte(line, 0, '<'); block < line.size();
+  const std::size_t first = NextByte(line, 0, '<');
+  named.angle = first < line.size();
+  for (std::size_t block = first; block < line.size();
        block = NextByte(line, block + kTagStartBlock, '<')) {
     std::uint32_t starts = VerbatimTagStarts(line.data() + block, readable_end);
     const std::size_t left = line.size() - block;
     if (left < kTagStartBlock) starts &= (std::uint32_t{1} << left) - 1;
     for (; starts != 0; starts &= starts - 1) {
       const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(starts));
-      if (VerbatimTagAt(line, at) != VerbatimTag::None) return {true, true};
+      if (VerbatimTagAt(line, at) != VerbatimTag::None) return {true, true, true};
       named.script = true;
     }
   }
@@ -103,7 +130,8 @@ PageScan::PageScan(std::string_view text, ShieldPlanner& shields, bool script_th
       next_(next) {}
 
 // The blanks that the trim takes from either end hold nothing a reading looks at. Most lines
-// hold no "%", so no shield and no delimiter: they can only open or close a verbatim stretch.
+// hold no "%", so no shield and no delimiter: they can only open or close a verbatim stretch
+// or a <script> body, leave an attribute value open, or hold bytes to keep (NeedsReading).
 void PageScan::Line(std::string_view line, bool holds_percent) {
   const LineMargins margins = MarginsOf(line, text_end_);
   input_indent_ = std::string_view(line.data(), margins.indent);
@@ -111,6 +139,7 @@ void PageScan::Line(std::string_view line, bool holds_percent) {
   const std::string_view trimmed =
       TrimEnd(std::string_view(line.data() + margins.trimmed, line.size() - margins.trimmed));
   pieces_.holds_percent = holds_percent;
+  pieces_.kept.clear();
   if (holds_percent) {
     LineWithPercent(line, trimmed);
     return;
@@ -120,7 +149,12 @@ void PageScan::Line(std::string_view line, bool holds_percent) {
   // A line that begins in script and holds no "%" is script throughout: no tag of it counts.
   const NamedTags named = script_throughout_ || in_script_ ? NamedTags{} : TagsNamed(trimmed, text_end_);
   pieces_.may_name_script = named.script;
-  const bool verbatim = !script_throughout_ && (named.verbatim ? Read(trimmed) : verbatim_);
+  const bool verbatim =
+      !script_throughout_ &&
+      (!in_script_ && NeedsReading(trimmed, named.verbatim || named.script, named.angle)
+           ? Read(trimmed)
+           : verbatim_);
+  pieces_.wholly_script = script_throughout_ || (in_script_ && !verbatim);
   if (verbatim) {
     next_.VerbatimLine(line, in_script_);
   } else {
@@ -135,19 +169,26 @@ void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) 
   if (script_throughout_) {
     pieces_.pieces.swap(shields_found_);
     pieces_.delimiters = 0;
+    pieces_.wholly_script = true;
     next_.Line(trimmed);
     return;
   }
+  const bool started_in_script = in_script_;
   delimiters_.Start(trimmed, room != 0 && shields_found_.empty(), room);
   // A line that begins in script may leave it, and its tags are not looked for.
   const NamedTags named = in_script_ ? NamedTags{false, true} : TagsNamed(trimmed, text_end_);
   pieces_.may_name_script = named.script;
-  const bool verbatim = holds_delimiter || named.verbatim ? Read(trimmed) : verbatim_;
+  const bool verbatim =
+      holds_delimiter || (!in_script_ &&
+                          NeedsReading(trimmed, named.verbatim || named.script, named.angle))
+          ? Read(trimmed)
+          : verbatim_;
   if (verbatim) {
     next_.VerbatimLine(line, in_script_);
     return;
   }
   pieces_.delimiters = delimiters_.size();
+  pieces_.wholly_script = started_in_script && pieces_.delimiters == 0;
   if (delimiters_.EveryDelimiterPercent()) {
     pieces_.pieces.clear();
   } else if (delimiters_.List().empty()) {
@@ -229,17 +270,95 @@ void PageScan::MergePieces() {
   delimiters.clear();
 }
 
-// Reads a line from where the line before left off; notes the plain delimiters and returns
-// whether the line is verbatim. Tags and strings do not carry over a line end.
+// What NeedsReading asks of a line that names no tracked tag and goes on with no value: outside
+// <script> bodies it holds a "<", which a value or a literal to keep needs. A line
+// may end inside an attribute value whose quote follows its "=" only where that quote is the
+// line's last of its kind. It may hold a single-quoted literal that keeps its bytes only where
+// it holds a "'", and that matters only where it holds white space that evening out would act
+// on; that is asked last, and may say so of a line that holds none, which is then read for
+// nothing.
+bool PageScan::MayNeedReading(std::string_view line) const {
+  if (body_ == Body::None) {
+    const QuotePlaces places = QuotePlacesOf(line, text_end_);
+    const auto follows_equals = [line](std::size_t quote) {
+      return quote != QuotePlaces::kNone && FollowsEquals(line, quote);
+    };
+    if (follows_equals(places.last_double) || follows_equals(places.last_single)) return true;
+    if (places.last_single == QuotePlaces::kNone || verbatim_) return false;
+  } else if (body_ == Body::VBScript || verbatim_ || NextByte(line, 0, '\'') == line.size()) {
+    return false;
+  }
+  return !next_.LeavesBlanksAsTheyAre(line);
+}
+
+// Reads a line from where the line before left off; notes the plain delimiters and the bytes
+// to keep, and returns whether the line is verbatim. Tags and strings do not carry over a line
+// end, but for an attribute value whose quote follows its "=": a line that goes on with such a
+// value is verbatim, and read from inside the value.
 bool PageScan::Read(std::string_view line) {
   bool verbatim_line = verbatim_;
   TagState tag;
   next_shield_ = 0;
+  if (open_value_ != 0 && OpensScriptFirst(line)) open_value_ = 0;
+  if (open_value_ != 0) {
+    tag.in_tag = true;
+    tag.value_quote = std::exchange(open_value_, 0);
+    tag.value_after_equals = true;
+    verbatim_line = true;
+  }
   first_free_closing_ = kNone;
   for (std::size_t at = 0; at < line.size();) {
     at = in_script_ ? InScript(line, at) : InHtml(line, at, tag, verbatim_line);
   }
+  EndKept(tag, line.data() + line.size());
+  if (!in_script_ && body_ == Body::None && tag.in_tag && tag.value_quote != 0 &&
+      tag.value_after_equals) {
+    open_value_ = tag.value_quote;
+  }
   return verbatim_line;
+}
+
+// Whether the line begins with a "<%" that opens script from inside a tag: one that no
+// shield holds and whose block does not close on the line. Such a line goes on with no value
+// left open: the split cuts a line there, and the line before it, which then ends inside the
+// value, must not make the delimiter's line verbatim the next time.
+bool PageScan::OpensScriptFirst(std::string_view line) {
+  return line.starts_with("<%") && ShieldAt(line, 0, true) == 0 &&
+         ShieldAt(line, 1, true) == 0 && FreeClosing(line, 2) == line.size();
+}
+
+// A quote opens a value in a tag, or a string outside tags. A single-quoted one keeps its
+// bytes in a tag outside <script> bodies, and anywhere in a body other than VBScript.
+void PageScan::OpenQuote(std::string_view line, std::size_t at, TagState& tag, char& open) {
+  open = line[at];
+  if (tag.in_tag) tag.value_after_equals = FollowsEquals(line, at);
+  if (open == '\'' && (body_ == Body::Script || (body_ == Body::None && tag.in_tag))) {
+    tag.kept_from = line.data() + at + 1;
+  }
+}
+
+void PageScan::CloseQuote(std::string_view line, std::size_t at, TagState& tag, char& open) {
+  open = 0;
+  if (line[at] == '\'') EndKept(tag, line.data() + at);
+}
+
+// The literal that keeps its bytes, if one is open, ends before `end`.
+void PageScan::EndKept(TagState& tag, const char* end) {
+  if (tag.kept_from == nullptr) return;
+  if (end > tag.kept_from) pieces_.kept.push_back({tag.kept_from, end});
+  tag.kept_from = nullptr;
+}
+
+// A "</script" in a body ends it, wherever it stands: in a string, a value or a tag as the
+// reading takes them. The closing tag is then read as a tag. Returns where the reading goes
+// on, or 0 when the "<" at `at` starts no such tag.
+std::size_t PageScan::InBodyTag(std::string_view line, std::size_t at, TagState& tag) {
+  if (ScriptTagAt(line, at) != VerbatimTag::Closing) return 0;
+  EndKept(tag, line.data() + at);
+  body_ = Body::None;
+  tag = TagState{};
+  tag.in_tag = true;
+  return at + 1;
 }
 
 // Script runs to the next "%>" that closes no shield. A "<%" on the way is plain text, so
@@ -260,33 +379,51 @@ std::size_t PageScan::InScript(std::string_view line, std::size_t at) {
 // One step of reading HTML: the next byte that moves tags, strings or delimiters.
 std::size_t PageScan::InHtml(std::string_view line, std::size_t at, TagState& tag,
                              bool& verbatim_line) {
-  at = kHtmlBytes.NextIn(line, at);
+  const bool escapes = body_ == Body::Script && (tag.value_quote != 0 || tag.string_quote != 0);
+  at = escapes ? kBodyStringBytes.NextIn(line, at) : kHtmlBytes.NextIn(line, at);
   if (at == line.size()) return at;
   if (const std::size_t shield = ShieldAtStep(line, at)) return at + shield;
   const char c = line[at];
   const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+  if (c == '\\') return next == '\\' || next == '"' || next == '\'' ? at + 2 : at + 1;
   if (c == '<' && next == '%') {
     // The "%" of "<%>" may be a shield's closing; then "<" stands before the shield.
     return ShieldAt(line, at + 1) ? at + 1 : Opening(line, at, tag);
   }
   if (c == '%') return at + 2;  // "%>" with no script open is plain text
   if (c == '<') {
-    if (!tag.in_tag && (IsAsciiLetter(next) || next == '/')) {
+    if (body_ != Body::None && next == '/') {
+      if (const std::size_t after = InBodyTag(line, at, tag)) return after;
+    }
+    // A string of a <script> body is text: no tag opens in it.
+    const bool in_body_string = body_ == Body::Script && tag.string_quote != 0;
+    if (!tag.in_tag && !in_body_string && (IsAsciiLetter(next) || next == '/')) {
       const VerbatimTag verbatim = VerbatimTagAt(line, at);
       if (verbatim != VerbatimTag::None) {
         verbatim_line = true;
         verbatim_ = verbatim == VerbatimTag::Opening;
       }
+      if (body_ == Body::None && ScriptTagAt(line, at) == VerbatimTag::Opening) {
+        tag.script_tag = line.data() + at;
+      }
       tag.in_tag = true;
     }
   } else if (c == '>') {
-    if (tag.value_quote == 0) tag.in_tag = false;
+    if (tag.value_quote == 0) {
+      // A <script> tag that ends opens its body, in the language a VBScript element reads.
+      if (tag.script_tag != nullptr) {
+        const std::size_t name_end = tag.script_tag + 7 - line.data();  // after "<script"
+        body_ = AttributesNameVBScript(line, name_end) ? Body::VBScript : Body::Script;
+        tag.script_tag = nullptr;
+      }
+      tag.in_tag = false;
+    }
   } else {
     char& open = tag.in_tag ? tag.value_quote : tag.string_quote;
     if (open == 0) {
-      open = c;
+      OpenQuote(line, at, tag, open);
     } else if (open == c) {
-      open = 0;
+      CloseQuote(line, at, tag, open);
     }
   }
   return at + 1;
@@ -303,11 +440,12 @@ std::size_t PageScan::FreeClosing(std::string_view line, std::size_t from) {
 
 // A "<%" in HTML: inline when it stands in a tag or a string and closes on this line, else
 // the start of a script block.
-std::size_t PageScan::Opening(std::string_view line, std::size_t at, const TagState& tag) {
+std::size_t PageScan::Opening(std::string_view line, std::size_t at, TagState& tag) {
   const std::size_t close = FreeClosing(line, at + 2);
   if ((tag.in_tag || tag.string_quote != 0) && close < line.size()) {
     return close + 2;  // inline: its delimiters, and every "<%" inside, are plain text
   }
+  EndKept(tag, line.data() + at);  // the split cuts the line here
   delimiters_.Add(line, at + 1);
   in_script_ = true;
   first_free_closing_ = close;

@@ -8,6 +8,16 @@
 // split (which would put line breaks into an attribute value or a string) and classes no
 // line. A "%>" in HTML closes nothing and is plain text as well. Lines from a <pre> or
 // <textarea> tag to its closing tag are verbatim: they leave the run as they came.
+//
+// Two readings go on over line ends. An attribute value whose quote follows its "=" and is
+// not closed on its line goes on on the next lines: those lines, up to the one that closes
+// it, are verbatim too (but for a line that begins with a "<%" that opens script, which is
+// read afresh, as the line the split cuts there). And a <script> tag that ends on its line
+// opens a body, up to the next "</script" wherever it stands, in the language that a VBScript
+// element reads (see script_element.h); in a body of any language but VBScript a string is
+// text, where no tag opens, and a backslash before a quote or a backslash escapes it. The
+// inside of a single-quoted attribute value (outside bodies) and of a single-quoted string in
+// such a body keeps its bytes: those stretches go to the next stage with the line's pieces.
 #pragma once
 
 #include <string>
@@ -41,7 +51,13 @@ class PageScan {
     bool in_tag = false;
     char value_quote = 0;   // in a tag: the quote that closes the open value
     char string_quote = 0;  // outside tags: the quote that closes the open string
+    bool value_after_equals = false;  // the open value's quote follows its "="
+    const char* script_tag = nullptr;  // in a <script> tag: where its "<" stands
+    const char* kept_from = nullptr;   // in a single-quoted literal that keeps its bytes
   };
+
+  // The body of a <script> element the reading is in, by its language.
+  enum class Body : unsigned char { None, Script, VBScript };
 
   [[gnu::noinline]] void LineWithPercent(std::string_view line, std::string_view trimmed);
   static constexpr std::size_t kLongLine = 4096;
@@ -61,10 +77,23 @@ class PageScan {
                : 0;
   }
   std::size_t ShieldAhead(std::string_view line, std::size_t at, bool ahead);
+  // Whether a line that starts in HTML needs reading: it may change what the reading carries
+  // over its end (a verbatim stretch or a <script> body, when it may name their tags, or an
+  // attribute value left open), or hold bytes to keep. Most HTML lines do neither.
+  bool NeedsReading(std::string_view line, bool names_tag, bool holds_angle) const {
+    if (names_tag || open_value_ != 0) return true;
+    return (holds_angle || body_ != Body::None) && MayNeedReading(line);
+  }
+  [[gnu::noinline]] bool MayNeedReading(std::string_view line) const;
   bool Read(std::string_view line);
+  bool OpensScriptFirst(std::string_view line);
+  void OpenQuote(std::string_view line, std::size_t at, TagState& tag, char& open);
+  void CloseQuote(std::string_view line, std::size_t at, TagState& tag, char& open);
+  void EndKept(TagState& tag, const char* end);
+  std::size_t InBodyTag(std::string_view line, std::size_t at, TagState& tag);
   std::size_t InScript(std::string_view line, std::size_t at);
   std::size_t InHtml(std::string_view line, std::size_t at, TagState& tag, bool& verbatim_line);
-  std::size_t Opening(std::string_view line, std::size_t at, const TagState& tag);
+  std::size_t Opening(std::string_view line, std::size_t at, TagState& tag);
   std::size_t FreeClosing(std::string_view line, std::size_t from);
   void MergePieces();
 
@@ -73,6 +102,8 @@ class PageScan {
   bool script_throughout_;
   bool in_script_ = false;
   bool verbatim_ = false;
+  Body body_ = Body::None;
+  char open_value_ = 0;  // the quote of an attribute value the line before left open
   std::vector<StandInPiece> shields_found_;  // the line's shields, in line order
   std::size_t next_shield_ = 0;              // the first of them at or after the place being read
   LineDelimiters delimiters_;                // those that open or close script

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comment_start.h"
 #include "copy_to_mark.h"
 #include "restoring_marks.h"
 #include "short_copy.h"
@@ -39,7 +40,8 @@ bool EndifToRestore(std::string_view line, std::size_t at, bool in_quotes) {
 bool WithEndIfsRestored(std::string_view line, std::string_view end_if, std::string& out) {
   bool quoted = false;
   std::size_t copied = 0;
-  for (std::size_t at = 0; at < line.size(); ++at) {
+  const std::size_t comment = CommentStart(line);
+  for (std::size_t at = 0; at < comment; ++at) {
     if (!RestoringMarks::IsEndifAt(line, at) || !EndifToRestore(line, at, quoted)) {
       quoted ^= line[at] == '"';
       continue;
@@ -131,6 +133,7 @@ void Restoring::GrowThenDelimiterLine(std::string_view prefix, bool opening) {
 void Restoring::Restore(std::string_view line, std::size_t first) {
   quoted_ = false;
   quotes_counted_ = 0;
+  comment_ = kNotFound;
   bool percent = false;
   for (std::size_t at = Special(line, first);;) {
     const std::size_t place = kMarks.NextIn(line, at, percent);
@@ -168,7 +171,7 @@ std::size_t Restoring::Special(std::string_view line, std::size_t at) {
     } else {
       Put("<%=", 3);
     }
-  } else if (EndifToRestore(line, at, InQuotes(line, at))) {
+  } else if (EndifToRestore(line, at, InQuotes(line, at)) && !InKeptComment(line, at)) {
     Put(end_if_.data(), end_if_.size());
     return at + kEndifLength;
   } else {
@@ -183,6 +186,14 @@ bool Restoring::InQuotes(std::string_view line, std::size_t at) {
   for (std::size_t i = quotes_counted_; i < at; ++i) quoted_ ^= line[i] == '"';
   quotes_counted_ = at;
   return quoted_;
+}
+
+// Whether line[at] stands in the comment of a line whose comment keeps its bytes. The
+// appended " end if" stands before the comment, and holds no quote or comment start.
+bool Restoring::InKeptComment(std::string_view line, std::size_t at) {
+  if (!keeps_comment_) return false;
+  if (comment_ == kNotFound) comment_ = CommentStart(line);
+  return at >= comment_;
 }
 
 }  // namespace quellin

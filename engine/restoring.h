@@ -1,5 +1,6 @@
 // Restoring: "endif" becomes "end if" outside string literals (quotes counted from the start
-// of each line), and every stand-in gives back the text it stood for. Writes the result text:
+// of each line) but in the comment of a line wholly in script, and every stand-in gives back
+// the text it stood for. Writes the result text:
 // the result grows in large steps and each line is written through a pointer, so its size is
 // right only once the run is finished (see Finish). The result's old bytes are room to write
 // over: a caller that keeps its string from run to run has it cleared only where it grows.
@@ -19,10 +20,11 @@ namespace quellin {
 
 using PieceSink = std::function<void(std::string_view piece)>;
 
-// The line with each "endif" that the restoring writes as end_if (any letter case, a word of
-// its own, outside string literals) written so already, into out; false, with out as it was,
-// for a line that holds none. The indentation reads a script line so, so that the restored
-// words close what a written "End If" would.
+// The line with each "endif" of its code that the restoring writes as end_if (any letter
+// case, a word of its own, outside string literals) written so already, into out; false, with
+// out as it was, for a code that holds none. The indentation reads a script line so, so that
+// the restored words close what a written "End If" would; its comment is left to the
+// restoring, which keeps it as it is on a line wholly in script.
 bool WithEndIfsRestored(std::string_view line, std::string_view end_if, std::string& out);
 
 class Restoring final : public IndentedLineSink {
@@ -45,6 +47,9 @@ class Restoring final : public IndentedLineSink {
   void Line(std::string_view prefix, std::string_view line) override;
   void Line(std::string_view prefix, std::string_view head, std::string_view tail) override;
   void VerbatimLine(std::string_view line) override;
+  // The next line is a script line whose comment keeps its bytes: the line lay wholly in
+  // script (see LinePieces). Holds for that line alone.
+  void KeepComment(bool keep) { keeps_comment_ = keep; }
   // A call on the way would make it save registers first: the rare line whose prefix needs a
   // library copy, or that needs the result to grow, goes another way.
   void DelimiterLine(std::string_view prefix, bool opening) override {
@@ -101,7 +106,9 @@ class Restoring final : public IndentedLineSink {
   void PutBackPercents(std::size_t length);
   std::size_t Special(std::string_view line, std::size_t at);
   bool InQuotes(std::string_view line, std::size_t at);
+  bool InKeptComment(std::string_view line, std::size_t at);
   void LineDone() {
+    keeps_comment_ = false;
     if (written_ >= piece_size_) HandPiece();
   }
   [[gnu::noinline]] void HandPiece();
@@ -110,6 +117,9 @@ class Restoring final : public IndentedLineSink {
   std::size_t next_shield_ = 0;
   bool quoted_ = false;  // at quotes_counted_ in the line being written
   std::size_t quotes_counted_ = 0;
+  bool keeps_comment_ = false;
+  static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+  std::size_t comment_ = kNotFound;  // where the comment that keeps its bytes starts, once found
   std::string& out_;
   std::size_t written_ = 0;  // the bytes of out_ that hold the result; the rest is room
   const PieceSink* sink_ = nullptr;

@@ -54,6 +54,8 @@ bool NamesVBScript(std::string_view name, std::string_view value) {
          (SameInAnyCase(name, "type") && SameInAnyCase(value, "text/vbscript"));
 }
 
+}  // namespace
+
 // The attributes of a tag from `at`, just after its name, to its ">": whether that ">" is on
 // the line and one of them names VBScript.
 bool AttributesNameVBScript(std::string_view line, std::size_t at) {
@@ -85,6 +87,8 @@ bool AttributesNameVBScript(std::string_view line, std::size_t at) {
     vbscript |= NamesVBScript(name, line.substr(value_begin, value_end - value_begin));
   }
 }
+
+namespace {
 
 // Most tags of a page are no script tags: the byte after their "<" tells them apart at once.
 bool MayBeScriptTag(std::string_view line, std::size_t at) {

@@ -13,6 +13,11 @@ namespace quellin {
 // last "</script" ends on the line and names VBScript in a language or type attribute.
 bool OpensVBScriptElement(std::string_view line);
 
+// Whether the attributes of a tag, from `at` just after its name to its ">", name VBScript in a
+// language or type attribute, that ">" on the line. The page scan reads a <script> body's
+// language so too.
+bool AttributesNameVBScript(std::string_view line, std::size_t at);
+
 // Whether the line holds a "</script" tag, which ends the body of any <script> element.
 bool HoldsScriptClosingTag(std::string_view line);
 

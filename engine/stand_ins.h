@@ -29,6 +29,14 @@ struct StandInPiece {
   bool closing = false;  // a shield's "%>"
 };
 
+// Bytes of a line that evening out leaves as they are, from `begin` up to `end`: the inside
+// of a single-quoted literal that HTML or a <script> body holds, or the comment of a line
+// wholly in script. Their quotes count for nothing.
+struct KeptBytes {
+  const char* begin;
+  const char* end;
+};
+
 // What a line carries from the page scan to the white-space stage: its pieces, in line
 // order, and whether it holds a "%" at all. The "%" of every other "<%" and "%>" on the line
 // is plain text and becomes kPlainPercent.
@@ -39,6 +47,12 @@ struct LinePieces {
   bool blank = false;  // the input line holds nothing but blanks and TABs, or nothing
   // The line may hold a <script> or </script> tag outside script; one without cannot.
   bool may_name_script = false;
+  // The line lies wholly in script: the document is VBScript throughout, or the line starts in
+  // a script block and no delimiter on it opens or closes script. Its comment keeps its bytes.
+  bool wholly_script = false;
+  // The single-quoted literals of the line's HTML that keep their bytes, in line order (see
+  // PageScan); none on most lines.
+  std::vector<KeptBytes> kept;
 
   // Whether the pieces are left unlisted: fewer are listed than the line's delimiters. The
   // line's pieces are then its delimiters, one at each of its delimiter "%" (see

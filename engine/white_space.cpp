@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "comment_start.h"
+#include "byte_scan.h"
 #include "delimiter_bits.h"
 #include "text_primitives.h"
 
@@ -106,26 +108,63 @@ void EvenOut::PiecesOnly() {
 // a piece needs the piece's first byte ("<" or "%") to be acted on, and pieces hold no quotes.
 // The page scan hands on lines already trimmed.
 void EvenOut::Search() {
-  SearchAmong(ListedPieces{pieces_.pieces.data(), pieces_.pieces.data() + pieces_.pieces.size()});
+  const ListedPieces pieces{pieces_.pieces.data(), pieces_.pieces.data() + pieces_.pieces.size()};
+  if (pieces_.kept.empty()) {
+    SearchAmong(pieces);
+  } else {
+    SearchAmong<ListedPieces, true>(pieces);
+  }
 }
 
-template <class Pieces>
+// The comment of a line wholly in script is passed over by the search: from its start on,
+// only a plain delimiter's "%" changes.
+template <class Pieces, bool Kept>
 void EvenOut::SearchAmong(Pieces pieces) {
-  WhiteSpaceSearch search(marks_, line_);
+  WhiteSpaceSearch<Kept> search(marks_, line_, pieces_.kept);
+  const std::size_t comment = pieces_.wholly_script ? CommentStart(line_) : line_.size();
   std::size_t at = 0;
   while (true) {
     const StandInPiece* const piece = pieces.Next();
     const std::size_t end =
         piece ? static_cast<std::size_t>(piece->at - line_.data()) : line_.size();
-    for (std::size_t act = search.Next(at, end); act < end; act = search.Next(at, end)) {
+    const std::size_t searched = end < comment ? end : comment;
+    for (std::size_t act = search.Next(at, searched); act < searched;
+         act = search.Next(at, searched)) {
       Keep(at, act - at);
       at = Act(act);
     }
+    if (end > searched) at = KeepComment(at < searched ? searched : at, end, at);
     Keep(at, end - at);
     if (!piece) break;
     HandOverBefore(*piece);
     at = Piece(*piece);
+    if (CutsTheLine(*piece)) search.RestartQuotes();
   }
+}
+
+// The bytes of a kept comment from `from` up to `end`, the line written up to `at`: only the
+// "%" of a plain delimiter changes. Returns how far the line is written.
+std::size_t EvenOut::KeepComment(std::size_t from, std::size_t end, std::size_t at) {
+  for (std::size_t percent = NextByte(line_, from, '%'); percent < end;
+       percent = NextByte(line_, percent + 1, '%')) {
+    const bool after_opening = percent > 0 && line_[percent - 1] == '<';
+    const bool before_closing = percent + 1 < line_.size() && line_[percent + 1] == '>';
+    if (!after_opening && !before_closing) continue;
+    Keep(at, percent - at);
+    at = Act(percent);
+  }
+  return at;
+}
+
+// Whether the delimiter split cuts the line at the piece: at a delimiter that opens or closes
+// script, but for "<%=" and "<%@", which keep what follows them on their line. The "%" of a
+// "<%>" is the opening's.
+bool EvenOut::CutsTheLine(const StandInPiece& piece) const {
+  if (piece.stand_in != '%') return false;
+  const std::size_t at = piece.at - line_.data();
+  if (at == 0 || line_[at - 1] != '<') return true;
+  const char next = at + 1 < line_.size() ? line_[at + 1] : '\0';
+  return next != '=' && next != '@';
 }
 
 // A shield's bracket becomes its stand-in, and its kind is noted; the "%" of a delimiter

@@ -1,6 +1,10 @@
 // Evening out white space: every line trimmed, and outside string literals every run of
 // blanks and TABs made one blank and every run of boundary marks one mark. Quotes are
-// counted from the start of each line: no string literal runs over a line end.
+// counted from the start of each piece that the delimiter split will cut the line into, so
+// that each piece is evened out as the line it becomes: no string literal runs over a line
+// end, nor over a delimiter the line is cut at. The bytes the page scan keeps (single-quoted
+// literals of HTML and <script> bodies) stay as they are and their quotes count for nothing;
+// so do the bytes of a comment on a line wholly in script, from its apostrophe or REM on.
 #pragma once
 
 #include <memory>
@@ -40,6 +44,12 @@ class EvenOut final : public LineSink {
     next_.VerbatimLine(line, script_follows);
   }
 
+  // Whether the line holds no white space to even out: no TAB, no blank before a blank and no
+  // run of boundary marks, wherever its literals stand.
+  bool LeavesBlanksAsTheyAre(std::string_view line) const {
+    return marks_.LeavesAsItIs(line, readable_end_, false, 0);
+  }
+
  private:
   void LineOfDelimiters(std::string_view line);
   void HandOnResult() {
@@ -47,9 +57,11 @@ class EvenOut final : public LineSink {
   }
   void PiecesOnly();
   void Search();
-  template <class Pieces>
+  template <class Pieces, bool Kept = false>
   void SearchAmong(Pieces pieces);
+  std::size_t KeepComment(std::size_t from, std::size_t end, std::size_t at);
   std::size_t Piece(const StandInPiece& piece);
+  bool CutsTheLine(const StandInPiece& piece) const;
   // A changed line's result is handed on in parts of about this size (see HandOver).
   static constexpr std::size_t kPartSize = std::size_t{1} << 13;
   void HandOverBefore(const StandInPiece& piece) {

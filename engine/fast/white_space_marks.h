@@ -9,14 +9,17 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "few_bits.h"
 #include "readable_bytes.h"
+#include "stand_ins.h"
 
 namespace quellin {
 
@@ -265,11 +268,29 @@ inline std::size_t BlankRunEnd(std::string_view text, std::size_t at) {
 #endif
 }
 
-// The search through one line, block after block.
+// The search through one line, block after block. With Kept, the line's kept stretches (in
+// line order, within the line) are passed over: nothing in them is acted on but a "%" after
+// "<" or before ">", and their quotes are not counted. Few lines have any, and the search
+// without them stays as short as it was.
+template <bool Kept = false>
 class WhiteSpaceSearch {
  public:
-  WhiteSpaceSearch(const WhiteSpaceMarks& marks, std::string_view line)
-      : marks_(marks), line_(line) {}
+  WhiteSpaceSearch(const WhiteSpaceMarks& marks, std::string_view line,
+                   std::span<const KeptBytes> kept = {})
+      : marks_(marks),
+        line_(line),
+        kept_next_(kept.data()),
+        kept_end_(kept.data() + kept.size()) {}
+
+  // The line is cut before the place asked for next, which starts a line of its own: quotes
+  // are counted afresh from there.
+  void RestartQuotes() {
+    quoted_ = false;
+    quotes_ = 0;
+    hits_ = 0;
+    start_ = 0;
+    end_ = 0;
+  }
 
   // The first position at or after `at` that the stage acts on, or limit when none comes
   // before it. Calls come in line order, and the bytes passed over between them were acted
@@ -296,14 +317,37 @@ class WhiteSpaceSearch {
     start_ = start;
     end_ = start + WhiteSpaceMarks::kBlock < line_.size() ? start + WhiteSpaceMarks::kBlock
                                                           : line_.size();
-    quotes_ = block.quotes;
+    std::uint32_t kept = 0;
+    if constexpr (Kept) kept = KeptBits();
+    quotes_ = block.quotes & ~kept;
     hits_ = block.anywhere;
     if (block.outside != 0) {
       // Bit i of inside: an odd number of quotes up to byte i; for a byte that is no quote,
       // whether it stands in a literal.
       const std::uint32_t inside = PrefixParity(quotes_) ^ (quoted_ ? 0xFFFFu : 0u);
-      hits_ |= block.outside & ~inside;
+      hits_ |= block.outside & ~inside & ~kept;
     }
+  }
+
+  // The bytes of the block from start_ to end_ that lie in a kept stretch. Blocks come in
+  // line order, so the stretches that end before the block are left behind for good.
+  std::uint32_t KeptBits() {
+    const auto offset = [this](const char* at) {
+      return static_cast<std::size_t>(at - line_.data());
+    };
+    while (kept_next_ != kept_end_ && offset(kept_next_->end) <= start_) ++kept_next_;
+    std::uint32_t bits = 0;
+    for (const KeptBytes* kept = kept_next_; kept != kept_end_ && offset(kept->begin) < end_;
+         ++kept) {
+      const std::size_t from = std::max(offset(kept->begin), start_) - start_;
+      const std::size_t to = std::min(offset(kept->end), end_) - start_;
+      bits |= Ones(to) & ~Ones(from);
+    }
+    return bits;
+  }
+
+  static std::uint32_t Ones(std::size_t count) {
+    return static_cast<std::uint32_t>((std::uint64_t{1} << count) - 1);
   }
 
   static std::uint32_t PrefixParity(std::uint32_t bits) {
@@ -331,6 +375,8 @@ class WhiteSpaceSearch {
   std::uint32_t quotes_ = 0;
   std::uint32_t hits_ = 0;
   bool quoted_ = false;
+  const KeptBytes* kept_next_;  // the first kept stretch that may reach into the block
+  const KeptBytes* kept_end_;
 };
 
 }  // namespace quellin

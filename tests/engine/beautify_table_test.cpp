@@ -3,7 +3,6 @@
 // gives each result under every speed setting the tests know.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -27,8 +26,6 @@ struct Row {
   std::vector<std::string> in;
   std::vector<std::string> out;
   BeautifySettings settings = {};
-  // What a second run gives, where it is not the result itself.
-  std::optional<std::vector<std::string>> rerun = std::nullopt;
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -186,9 +183,14 @@ const Row kRows[] = {
      {"If a Then b ' note", "If a Then", "If a Then b ' note", "If a Then", "End If", "End If"},
      {"If a Then b end if ' note", "If a Then", "  If a Then b end if ' note", "  If a Then",
       "  End If", "End If"}},
+    // A line wholly in script keeps its comment; a piece of a line split at its delimiters
+    // does not, and has it restored.
     {"ClosedOneLineIfRestoredOnBothSidesOfTheAppendedWords",
      {"If a Then b = \"endif\" ' endif", "If a Then b ' endif", "c"},
-     {"If a Then b = \"endif\" end if ' end if", "If a Then b end if ' end if", "c"}},
+     {"If a Then b = \"endif\" end if ' endif", "If a Then b end if ' endif", "c"}},
+    {"PieceOfASplitLineHasItsCommentRestored",
+     {"<% If a Then b ' endif %>", "<% If a Then b = \"endif\" ' endif"},
+     {"<%", "If a Then b end if ' end if", "%>", "<%", "If a Then b = \"endif\" end if ' end if"}},
     {"EmptyScriptBlockSplitAtOnce", {"<%%>"}, {"<%", "%>"}},
     {"DoWhileOpensOneLevel", {"Do While a", "b", "Loop", "c"}, {"Do While a", "  b", "Loop", "c"}},
     {"LoopWhileClosesOneLevel",
@@ -349,15 +351,102 @@ const Row kLineQuoteRows[] = {
      {"<%", "' it's \"", "y = \"c   d\"", "%>"},
      {"<%", "' it's \"", "y = \"c   d\"", "%>"}},
     {"UnpairedQuoteInScript", {"x = \"a", "EndIf  y"}, {"x = \"a", "end if y"}},
-    // A quote before the script on its line keeps the line's TABs; the code before a comment
-    // still ends where the blanks and TABs before the comment begin, so this If opens a block.
-    // Once the quote stands on a line of its own, the TAB is white space like any other.
+    // Quotes are counted per piece of a line that the split cuts at its delimiters: a quote
+    // before the script on its line keeps no TAB after the "<%", as it would not once the
+    // piece stands on a line of its own.
     {"TabBeforeCommentAfterThen",
      {"<p>5\" wide<% If a Then\t' note", "b", "End If", "%>"},
-     {"<p>5\" wide", "<%", "If a Then\t' note", "  b", "End If", "%>"},
-     {},
-     {{"<p>5\" wide", "<%", "If a Then ' note", "  b", "End If", "%>"}}},
+     {"<p>5\" wide", "<%", "If a Then ' note", "  b", "End If", "%>"}},
 };
+
+// Each piece of a line cut at its delimiters is evened out as the line it becomes: quotes are
+// counted from its start, so a second run finds nothing to change.
+const Row kPieceQuoteRows[] = {
+    {"QuoteBeforeAnOpening", {"\"<%\"\"  0"}, {"\"", "<%", "\"\" 0"}},
+    {"QuoteBeforeAClosing", {"<%\"%>n  :"}, {"<%", "\"", "%>", "n :"}},
+    {"LiteralAfterAClosingKeepsItsBlanks",
+     {"<%x = \"a%>  <p>\"b  c\"</p>"},
+     {"<%", "x = \"a", "%>", "<p>\"b  c\"</p>"}},
+    // "<%=" and "<%@" keep what follows them on their line: the count goes on over them.
+    {"OutputExpressionThatClosesNowhereCutsNothing",
+     {"\"<%= a  \"  b"},
+     {"\"<%= a  \" b"}},
+};
+
+// The comment of a line wholly in script keeps its white space, from its apostrophe or REM
+// on; the blanks between the code and the comment still become one, and a line end's white
+// space still goes.
+const Row kCommentRows[] = {
+    {"CommentAloneKept", {"'  License   text", "x"}, {"'  License   text", "x"}},
+    {"AlignedNoteKept",
+     {"x = 1   '   aligned    note", "yy = 22 '\t\ttabbed\t "},
+     {"x = 1 '   aligned    note", "yy = 22 '\t\ttabbed"}},
+    {"EndIfGoesBeforeTheKeptComment",
+     {"If a Then b '  note   here", "c"},
+     {"If a Then b end if '  note   here", "c"}},
+    {"RemCommentKeptAndNotRestored",
+     {"<%", "x = 1\tREM  a   endif  \xB3\xB3", "%>"},
+     {"<%", "x = 1 REM  a   endif  \xB3\xB3", "%>"},
+     kAsp},
+    // A line that holds a delimiter is no line wholly in script: its pieces are evened out.
+    {"CommentOfALineWithADelimiterEvenedOut",
+     {"<% x = 1 '  a   b %>", "<%", "'  c   d", "y '  e   f %>"},
+     {"<%", "x = 1 ' a b", "%>", "<%", "'  c   d", "y ' e f", "%>"}},
+    {"CommentOfAContinuedStatementKept",
+     {"<%", "Sub S(a, _ '  first   endif", "b)", "End Sub", "%>"},
+     {"<%", "Sub S(a, _ '  first   endif", "  b)", "End Sub", "%>"}},
+};
+
+// Single-quoted literals of HTML keep their blanks: attribute values outside <script> bodies,
+// and strings of bodies in any language but VBScript, where a backslash escapes a quote.
+const Row kSingleQuoteRows[] = {
+    {"AttributeValue",
+     {"<input value='two  spaces'  name=x>"},
+     {"<input value='two  spaces' name=x>"},
+     kAsp},
+    {"StringOfAScriptBody",
+     {"<script>", "t = '<span  style=\"x\">';  u  =  1", "</script>", "v  =  'a  b'"},
+     {"<script>", "t = '<span  style=\"x\">'; u = 1", "</script>", "v = 'a b'"},
+     kAsp},
+    {"DoubleQuotesInASingleQuotedStringCountForNothing",
+     {"<script type=\"text/javascript\">x = 'a\"b' + \"c  d\" + 'it\\'s  e';</script>"},
+     {"<script type=\"text/javascript\">x = 'a\"b' + \"c  d\" + 'it\\'s  e';</script>"},
+     kAsp},
+    {"VBScriptBodyKeepsNoSingleQuotes",
+     {"<SCRIPT LANGUAGE = \"VBScript\">", "x  =  1 '  c   d", "</SCRIPT>"},
+     {"<SCRIPT LANGUAGE = \"VBScript\">", "  x = 1 ' c d", "</SCRIPT>"},
+     kAsp},
+    {"ScriptBlockInsideTheStringSplitsIt",
+     {"<script>", "s = 'a  b<%", "x", "%>c  d'", "</script>"},
+     {"<script>", "s = 'a  b", "<%", "x", "%>", "c d'", "</script>"},
+     kAsp},
+};
+
+// The lines that go on with an attribute value left open at the end of a line come out as
+// written, up to the one that closes it.
+const Row kAttributeValueRows[] = {
+    {"ContinuationLinesAsWritten",
+     {"<%", "If a Then", "%>", "<td style=\"a:  1;", "    b:  2;", "  c: 3\">  x  y", "<p>  z",
+      "<% End If %>"},
+     {"<%", "If a Then", "  %>", "  <td style=\"a:  1;", "    b:  2;", "  c: 3\">  x  y", "  <p> z",
+      "  <%", "End If", "%>"}},
+    {"SingleQuotedValue",
+     {"<div title='a", "   b'   class=x>", "c"},
+     {"<div title='a", "   b'   class=x>", "c"},
+     kAsp},
+    {"OnlyAValueAfterItsEquals",
+     {"<font size=2\">", "  x   y"},
+     {"<font size=2\">", "x y"},
+     kAsp},
+    {"NoValueInAScriptBody",
+     {"<script>", "if (a <b) s = \"x", "  y  z;", "</script>"},
+     {"<script>", "if (a <b) s = \"x", "y z;", "</script>"},
+     kAsp},
+    {"ValueOpenedInsideAScriptBlockIsScript",
+     {"<%", "x = \"<td title=\"\"a", "  b  c\"", "%>"},
+     {"<%", "x = \"<td title=\"\"a", "b c\"", "%>"}},
+};
+
 
 // How a document is read: as a page, as VBScript, or chosen by whether it holds "<%".
 const Row kDocumentKindRows[] = {
@@ -475,14 +564,10 @@ const Row kCodeEndRows[] = {
      {"If n = 1Then", "  a", "End If", "If x1Then end if", "b"}},
     {"TabBeforeTheCommentOfAOneLineIf",
      {"<p>5\" wide<% If a Then b\t' note", "c", "%>"},
-     {"<p>5\" wide", "<%", "If a Then b end if\t' note", "c", "%>"},
-     {},
-     {{"<p>5\" wide", "<%", "If a Then b end if ' note", "c", "%>"}}},
+     {"<p>5\" wide", "<%", "If a Then b end if ' note", "c", "%>"}},
     {"TabBeforeTheCommentOfAnOpener",
      {"<p>5\" wide<% Do\t' note", "c", "Loop %>"},
-     {"<p>5\" wide", "<%", "Do\t' note", "  c", "Loop", "%>"},
-     {},
-     {{"<p>5\" wide", "<%", "Do ' note", "  c", "Loop", "%>"}}},
+     {"<p>5\" wide", "<%", "Do ' note", "  c", "Loop", "%>"}},
 };
 
 const Row kContinuationRows[] = {
@@ -723,10 +808,9 @@ TEST_P(BeautifyTable, GivesExpectedBytes) {
 TEST_P(BeautifyTable, LeavesItsOwnResultUnchanged) {
   const Row& row = GetParam();
   const std::string result = JoinLines(row.out);
-  const std::string again = JoinLines(row.rerun.value_or(row.out));
-  EXPECT_EQ(CLiteral(OracleBeautify(result, row.settings)), CLiteral(again));
+  EXPECT_EQ(CLiteral(OracleBeautify(result, row.settings)), CLiteral(result));
   for (const testing::NamedTuning& tuning : testing::EngineTunings()) {
-    EXPECT_EQ(CLiteral(Beautify(result, row.settings, tuning.tuning)), CLiteral(again))
+    EXPECT_EQ(CLiteral(Beautify(result, row.settings, tuning.tuning)), CLiteral(result))
         << tuning.name;
   }
 }
@@ -748,6 +832,13 @@ INSTANTIATE_TEST_SUITE_P(OpeningInScript, BeautifyTable, ::testing::ValuesIn(kOp
                          kRowName);
 INSTANTIATE_TEST_SUITE_P(Verbatim, BeautifyTable, ::testing::ValuesIn(kVerbatimRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(LineQuotes, BeautifyTable, ::testing::ValuesIn(kLineQuoteRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(PieceQuotes, BeautifyTable, ::testing::ValuesIn(kPieceQuoteRows),
+                         kRowName);
+INSTANTIATE_TEST_SUITE_P(Comments, BeautifyTable, ::testing::ValuesIn(kCommentRows), kRowName);
+INSTANTIATE_TEST_SUITE_P(SingleQuotes, BeautifyTable, ::testing::ValuesIn(kSingleQuoteRows),
+                         kRowName);
+INSTANTIATE_TEST_SUITE_P(AttributeValues, BeautifyTable, ::testing::ValuesIn(kAttributeValueRows),
+                         kRowName);
 INSTANTIATE_TEST_SUITE_P(Statements, BeautifyTable, ::testing::ValuesIn(kStatementRows), kRowName);
 INSTANTIATE_TEST_SUITE_P(OneLineBlock, BeautifyTable, ::testing::ValuesIn(kOneLineBlockRows),
                          kRowName);

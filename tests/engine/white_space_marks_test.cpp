@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace quellin {
 namespace {
@@ -132,6 +133,31 @@ TEST(WhiteSpaceSearch, StopsOnlyWhereTheStageActs) {
       EXPECT_EQ(Stops(marks, text), expected) << text;
     }
   }
+}
+
+// A kept stretch is passed over, its quotes not counted, but for a plain delimiter's "%"; the
+// count of quotes goes on after it. Stretches across block edges, and a restart of the count.
+TEST(WhiteSpaceSearch, PassesOverKeptStretches) {
+  const WhiteSpaceMarks marks('\xB3', '\xB3');
+  for (const std::size_t before : {0, 14, 40}) {
+    const std::string text = std::string(before, 'x') + "a  '\"b  c<%d'  \"e  f\"  g";
+    const char* const at = text.data() + before;
+    const KeptBytes kept[] = {{at + 4, at + 12}};  // the inside of the single-quoted literal
+    WhiteSpaceSearch<true> search(marks, text, kept);
+    std::vector<std::size_t> stops;
+    for (std::size_t stop = search.Next(0, text.size()); stop < text.size();
+         stop = search.Next(stop + 1, text.size())) {
+      stops.push_back(stop - before);
+    }
+    // The blanks before the stretch and after it outside quotes, and the "%" in it.
+    EXPECT_EQ(stops, (std::vector<std::size_t>{1, 10, 13, 21})) << text;
+  }
+  // After a restart, quotes are counted from where the search goes on.
+  const std::string text = "\"a  b<%c  d";
+  WhiteSpaceSearch search(marks, text);
+  EXPECT_EQ(search.Next(0, 6), 6u);  // "a  b" is in a literal
+  search.RestartQuotes();
+  EXPECT_EQ(search.Next(7, text.size()), 8u);
 }
 
 }  // namespace

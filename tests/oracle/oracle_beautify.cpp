@@ -97,14 +97,113 @@ void ApplyOutsideQuotesPerLine(UnitLineList& list, const Units& find, const Unit
   }
 }
 
-void CollapseWhiteSpace(UnitLineList& list, Encoding encoding) {
+// Stands for a kept literal while a piece is evened out: no rule matches it.
+constexpr Unit kKeptLiteral = 0x400;
+
+// The white-space rules on one piece of a line, quotes counted from its start.
+Units CollapsePiece(Units piece, Encoding encoding) {
   if (encoding == Encoding::Utf8) {
-    ApplyOutsideQuotesPerLine(list, U("\xC2\xB3\xC2\xB3"), U("\xC2\xB3"), {.case_blind = false});
+    piece = oracle::ReplaceOutsideQuotes(piece, U("\xC2\xB3\xC2\xB3"), U("\xC2\xB3"),
+                                         {.case_blind = false});
   } else {
-    ApplyOutsideQuotesPerLine(list, U("\xB3\xB3"), U("\xB3"));
+    piece = oracle::ReplaceOutsideQuotes(piece, U("\xB3\xB3"), U("\xB3"));
   }
-  ApplyOutsideQuotesPerLine(list, U("\t"), U(" "));
-  for (int run : {28, 14, 10, 7, 2}) ApplyOutsideQuotesPerLine(list, Units(run, ' '), U(" "));
+  piece = oracle::ReplaceOutsideQuotes(piece, U("\t"), U(" "));
+  for (int run : {28, 14, 10, 7, 2}) {
+    piece = oracle::ReplaceOutsideQuotes(piece, Units(run, ' '), U(" "));
+  }
+  return piece;
+}
+
+// A trimmed line evened out. Each piece that the split will cut the line into (at every "<%"
+// not followed by "=" or "@", and at every "%>": the delimiters left are those that open or
+// close script; none with script throughout) is evened out on its own, as the line it
+// becomes, quotes counted from its start. From a piece, each kept literal (its first and last
+// position in the line) is taken out first, standing as one unit that no rule matches, so that
+// its quotes count for nothing, and put back after.
+Units EvenOutLine(const Units& line, const std::vector<std::pair<int, int>>& kept,
+                  Encoding encoding, bool script_throughout) {
+  Units result;
+  Units piece;
+  std::vector<Units> literals;
+  auto flush = [&] {
+    std::size_t next = 0;
+    for (Unit u : CollapsePiece(piece, encoding)) {
+      if (u == kKeptLiteral) {
+        result += literals[next++];
+      } else {
+        result.push_back(u);
+      }
+    }
+    piece.clear();
+    literals.clear();
+  };
+  std::size_t next_kept = 0;
+  for (int p = 1; p <= Length(line);) {
+    if (next_kept < kept.size() && kept[next_kept].first == p) {
+      int last = kept[next_kept++].second;
+      literals.push_back(Copy(line, p, last - p + 1));
+      piece.push_back(kKeptLiteral);
+      p = last + 1;
+    } else if (!script_throughout &&
+               ((Copy(line, p, 2) == U("<%") && Pos(Copy(line, p + 2, 1), U("=@")) == 0) ||
+                Copy(line, p, 2) == U("%>"))) {
+      flush();
+      result += Copy(line, p, 2);
+      p += 2;
+    } else {
+      piece.push_back(line[p - 1]);
+      ++p;
+    }
+  }
+  flush();
+  return result;
+}
+
+// The comment of a line wholly in script keeps its bytes: every unit after its apostrophe or
+// REM is tagged as plain, so that no rule of evening out and no "endif" rule sees it, while
+// the comment still starts where it did.
+void KeepScriptComments(UnitLineList& list, const std::vector<oracle::LineReading>& readings) {
+  for (int i = 0; i < list.Count(); ++i) {
+    if (!readings[i].wholly_script) continue;
+    Units line = list.Get(i);
+    int comment = oracle::CommentStart(line);
+    if (comment == Length(line)) continue;
+    int start = comment + (line[comment] == '\'' ? 1 : 3);
+    for (int k = start; k < Length(line); ++k) {
+      if (line[k] <= 0xFF) line[k] += oracle::kPlain;
+    }
+    list.Put(i, line);
+  }
+}
+
+// Every line evened out; the kept literals are those the reading found, moved by what the
+// trim took from the line's start.
+void CollapseWhiteSpace(UnitLineList& list, Encoding encoding,
+                        const std::vector<oracle::LineReading>& readings,
+                        const std::vector<int>& trimmed_from_start, bool script_throughout) {
+  for (int i = 0; i < list.Count(); ++i) {
+    Units line = list.Get(i);
+    std::vector<std::pair<int, int>> kept;
+    for (auto [first, last] : readings[i].kept) {
+      first = std::max(first - trimmed_from_start[i], 1);
+      last = std::min(last - trimmed_from_start[i], Length(line));
+      if (first <= last) kept.push_back({first, last});
+    }
+    list.Put(i, EvenOutLine(line, kept, encoding, script_throughout));
+  }
+}
+
+// For each line, how many units the trim takes from its start.
+std::vector<int> TrimmedFromStart(const UnitLineList& list) {
+  std::vector<int> counts;
+  for (int i = 0; i < list.Count(); ++i) {
+    Units line = list.Get(i);
+    int n = 0;
+    while (n < Length(line) && oracle::IsTrimmable(line[n])) ++n;
+    counts.push_back(n);
+  }
+  return counts;
 }
 
 void MarkBlankLines(UnitLineList& list) {
@@ -380,7 +479,7 @@ class IndentationPass {
     }
     for (int p = last_closing + 1; p <= Length(line); ++p) {
       if (line[p - 1] == '<' && NameAt(line, p + 1) == "SCRIPT") {
-        return AttributesNameVBScript(line, p + 7);
+        return oracle::AttributesNameVBScript(line, p + 7);
       }
     }
     return false;
@@ -391,49 +490,6 @@ class IndentationPass {
       if (ClosingTagAt(line, p, "SCRIPT")) return true;
     }
     return false;
-  }
-
-  // The attributes from p up to the tag's ">", each a name, then maybe "=" and a value, blanks
-  // around the "=" allowed; a value is quoted with '"' or "'", or runs to a blank or ">".
-  static bool AttributesNameVBScript(const Units& line, int p) {
-    int n = Length(line);
-    bool vbscript = false;
-    while (true) {
-      while (p <= n && (line[p - 1] == ' ' || line[p - 1] == '\t' || line[p - 1] == '/')) ++p;
-      if (p > n) return false;
-      if (line[p - 1] == '>') return vbscript;
-      Units name;
-      while (p <= n && Pos(Copy(line, p, 1), U(" \t=>/")) == 0) name += line[p++ - 1];
-      while (p <= n && (line[p - 1] == ' ' || line[p - 1] == '\t')) ++p;
-      if (p > n || line[p - 1] != '=') continue;
-      ++p;
-      while (p <= n && (line[p - 1] == ' ' || line[p - 1] == '\t')) ++p;
-      Units value;
-      if (p <= n && (line[p - 1] == '"' || line[p - 1] == '\'')) {
-        int close = Pos(Copy(line, p, 1), line, p + 1);
-        if (close == 0) return false;
-        value = Copy(line, p + 1, close - p - 1);
-        p = close + 1;
-      } else {
-        while (p <= n && line[p - 1] != ' ' && line[p - 1] != '\t' && line[p - 1] != '>') {
-          value += line[p++ - 1];
-        }
-      }
-      vbscript = vbscript || (UpperAscii(name) == "LANGUAGE" && UpperAscii(value) == "VBSCRIPT") ||
-                 (UpperAscii(name) == "TYPE" && UpperAscii(value) == "TEXT/VBSCRIPT");
-    }
-  }
-
-  static std::string UpperAscii(const Units& text) {
-    std::string upper;
-    for (Unit u : text) {
-      if (u >= 'a' && u <= 'z') {
-        upper += static_cast<char>(u - 'a' + 'A');
-      } else {
-        upper += u < 128 ? static_cast<char>(u) : '?';
-      }
-    }
-    return upper;
   }
 
   // Which levels a script line moves: the server's, or those of the VBScript element's body,
@@ -883,11 +939,16 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
 
   report("Working: Step 1");
   ShieldOutputExpressions(list);
-  if (!script_throughout) oracle::ReadPage(list);
+  std::vector<oracle::LineReading> readings =
+      script_throughout
+          ? std::vector<oracle::LineReading>(list.Count(), {.wholly_script = true, .kept = {}})
+          : oracle::ReadPage(list);
   if (settings.blank_lines == BlankLines::Keep) MarkBlankLines(list);
   std::vector<Units> blanks = LeadingBlanks(list);
+  std::vector<int> trimmed_from_start = TrimmedFromStart(list);
   TrimEveryLine(list);
-  CollapseWhiteSpace(list, settings.encoding);
+  KeepScriptComments(list, readings);
+  CollapseWhiteSpace(list, settings.encoding, readings, trimmed_from_start, script_throughout);
   if (settings.one_line_blocks == OneLineBlocks::Keep && !script_throughout) {
     MarkOneLineBlocks(list);
   }

@@ -38,19 +38,70 @@ void MakePlain(Units& line, int p) {
   line[p - 1] += kPlain;
 }
 
+bool IsBlankUnit(Unit u) {
+  return u == ' ' || u == '\t';
+}
+
+// Whether the quote at p follows an "=", blanks and TABs between.
+bool FollowsEquals(const Units& line, int p) {
+  int q = p - 1;
+  while (q >= 1 && IsBlankUnit(line[q - 1])) --q;
+  return q >= 1 && line[q - 1] == '=';
+}
+
+// For "<" at p: +1 for a <script> tag, -1 for a </script> tag, 0 otherwise.
+int ScriptTag(const Units& line, int p) {
+  bool closing = At(line, p + 1, "/");
+  int name = p + 1 + (closing ? 1 : 0);
+  int end = name + 6;
+  bool named = Upper(Copy(line, name, 6)) == U("SCRIPT");
+  if (!named || (end <= Length(line) && IsAsciiAlphanumeric(line[end - 1]))) return 0;
+  return closing ? -1 : 1;
+}
+
+enum class Body { None, Script, VBScript };
+
 class PageReader {
  public:
+  LineReading reading;
+
   Units ReadLine(Units line) {
+    reading = {};
     bool verbatim_line = verbatim_;
-    // Per line: outside any tag, no value and no string open.
+    bool starts_in_script = script_;
+    bool delimiter = false;
+    // Per line: outside any tag, no value and no string open; but a value left open by the
+    // line before goes on.
     bool in_tag = false;
     Unit value_quote = 0;
     Unit string_quote = 0;
+    bool after_equals = false;
+    int script_tag = 0;  // in a <script> tag: where its "<" stands
+    int kept_from = 0;   // in a literal that keeps its bytes: where its inside starts
+    // A line that begins with a "<%" opening script from inside the value goes on with no
+    // value left open: the split cuts lines there.
+    int first = 1;
+    while (first <= Length(line) && IsTrimmable(line[first - 1])) ++first;
+    if (open_value_ != 0 && At(line, first, "<%") && Pos(U("%>"), line, first + 2) == 0) {
+      open_value_ = 0;
+    }
+    if (open_value_ != 0) {
+      in_tag = true;
+      value_quote = open_value_;
+      after_equals = true;
+      verbatim_line = true;
+      open_value_ = 0;
+    }
+    auto end_kept = [&](int end) {  // the kept literal ends before position end
+      if (kept_from > 0 && end > kept_from) reading.kept.push_back({kept_from, end - 1});
+      kept_from = 0;
+    };
     for (int p = 1; p <= Length(line);) {
       if (script_) {
         // Script runs to the next "%>"; a further "<%" in it is plain text.
         if (At(line, p, "%>")) {
           script_ = false;
+          delimiter = true;
           p += 2;
         } else if (At(line, p, "<%")) {
           MakePlain(line, p + 1);
@@ -61,7 +112,11 @@ class PageReader {
         continue;
       }
       Unit u = line[p - 1];
-      if (At(line, p, "<%")) {
+      bool escapes = body_ == Body::Script && (value_quote != 0 || string_quote != 0);
+      if (escapes && u == '\\' && p < Length(line) &&
+          (line[p] == '\\' || line[p] == '"' || line[p] == '\'')) {
+        p += 2;
+      } else if (At(line, p, "<%")) {
         int close = Pos(U("%>"), line, p + 2);
         if ((in_tag || string_quote != 0) && close > 0) {
           // Inline: the block and every "<%" inside it are plain text.
@@ -71,36 +126,63 @@ class PageReader {
           MakePlain(line, close);
           p = close + 2;
         } else {
+          end_kept(p);
           script_ = true;
+          delimiter = true;
           p += 2;
         }
       } else if (At(line, p, "%>")) {
         MakePlain(line, p);  // closes nothing in HTML
         p += 2;
-      } else if (u == '<' && !in_tag && p < Length(line) &&
-                 (IsAsciiLetter(line[p]) || line[p] == '/')) {
+      } else if (u == '<' && body_ != Body::None && ScriptTag(line, p) < 0) {
+        // The body ends here, wherever the reading stands; the closing tag is a tag.
+        end_kept(p);
+        body_ = Body::None;
+        in_tag = true;
+        value_quote = 0;
+        string_quote = 0;
+        after_equals = false;
+        script_tag = 0;
+        ++p;
+      } else if (u == '<' && !in_tag && !(body_ == Body::Script && string_quote != 0) &&
+                 p < Length(line) && (IsAsciiLetter(line[p]) || line[p] == '/')) {
         int tag = VerbatimTag(line, p);
         if (tag != 0) {
           verbatim_line = true;
           verbatim_ = tag > 0;
         }
+        if (body_ == Body::None && ScriptTag(line, p) > 0) script_tag = p;
         in_tag = true;
         ++p;
       } else if (u == '>' && in_tag && value_quote == 0) {
+        if (script_tag > 0) {
+          body_ = AttributesNameVBScript(line, script_tag + 7) ? Body::VBScript : Body::Script;
+          script_tag = 0;
+        }
         in_tag = false;
         ++p;
       } else if (u == '"' || u == '\'') {
         Unit& open = in_tag ? value_quote : string_quote;
         if (open == 0) {
           open = u;
+          if (in_tag) after_equals = FollowsEquals(line, p);
+          if (u == '\'' && (body_ == Body::Script || (body_ == Body::None && in_tag))) {
+            kept_from = p + 1;
+          }
         } else if (open == u) {
           open = 0;
+          if (u == '\'') end_kept(p);
         }
         ++p;
       } else {
         ++p;
       }
     }
+    end_kept(Length(line) + 1);
+    if (!script_ && body_ == Body::None && in_tag && value_quote != 0 && after_equals) {
+      open_value_ = value_quote;
+    }
+    reading.wholly_script = starts_in_script && !delimiter && !verbatim_line;
     return verbatim_line ? Verbatim(line) : line;
   }
 
@@ -113,14 +195,21 @@ class PageReader {
 
   bool script_ = false;
   bool verbatim_ = false;
+  Body body_ = Body::None;
+  Unit open_value_ = 0;
 };
 
 }  // namespace
 
-void ReadPage(UnitLineList& list) {
+std::vector<LineReading> ReadPage(UnitLineList& list) {
   PageReader reader;
+  std::vector<LineReading> readings;
   int count = list.Count();
-  for (int i = 0; i < count; ++i) list.Put(i, reader.ReadLine(list.Get(i)));
+  for (int i = 0; i < count; ++i) {
+    list.Put(i, reader.ReadLine(list.Get(i)));
+    readings.push_back(reader.reading);
+  }
+  return readings;
 }
 
 Units Unmarked(const Units& text) {
@@ -130,6 +219,37 @@ Units Unmarked(const Units& text) {
     bytes.push_back(u >= kPlain && u < kPlain + 0x100 ? u - kPlain : u);
   }
   return bytes;
+}
+
+// The attributes from p up to the tag's ">", each a name, then maybe "=" and a value, blanks
+// around the "=" allowed; a value is quoted with '"' or "'", or runs to a blank or ">".
+bool AttributesNameVBScript(const Units& line, int p) {
+  int n = Length(line);
+  bool vbscript = false;
+  while (true) {
+    while (p <= n && (line[p - 1] == ' ' || line[p - 1] == '\t' || line[p - 1] == '/')) ++p;
+    if (p > n) return false;
+    if (line[p - 1] == '>') return vbscript;
+    Units name;
+    while (p <= n && Pos(Copy(line, p, 1), U(" \t=>/")) == 0) name += line[p++ - 1];
+    while (p <= n && (line[p - 1] == ' ' || line[p - 1] == '\t')) ++p;
+    if (p > n || line[p - 1] != '=') continue;
+    ++p;
+    while (p <= n && (line[p - 1] == ' ' || line[p - 1] == '\t')) ++p;
+    Units value;
+    if (p <= n && (line[p - 1] == '"' || line[p - 1] == '\'')) {
+      int close = Pos(Copy(line, p, 1), line, p + 1);
+      if (close == 0) return false;
+      value = Copy(line, p + 1, close - p - 1);
+      p = close + 1;
+    } else {
+      while (p <= n && line[p - 1] != ' ' && line[p - 1] != '\t' && line[p - 1] != '>') {
+        value += line[p++ - 1];
+      }
+    }
+    vbscript = vbscript || (Upper(name) == U("LANGUAGE") && Upper(value) == U("VBSCRIPT")) ||
+               (Upper(name) == U("TYPE") && Upper(value) == U("TEXT/VBSCRIPT"));
+  }
 }
 
 }  // namespace quellin::oracle
