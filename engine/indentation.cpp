@@ -98,12 +98,17 @@ void IndentationPass::ScriptLine(std::string_view line) {
                   closed ? facts.appended : std::string_view());
 }
 
-// With VBScript indentation off, a VBScript element's body is HTML like any other.
+// With VBScript indentation off, a VBScript element's body is HTML like any other. The opening
+// tag is read as the restoring writes it, "endif"s and all, so that a second run reads the same.
 void IndentationPass::HtmlLine(std::string_view line) {
   if (observer_) Tell(ObservedLine::Kind::Html, line);
   const std::string_view prefix = html_lines_.PrefixOf(line, input_indent_, levels_);
   in_vbscript_element_ =
-      options_.doscript && pieces_.may_name_script && OpensVBScriptElement(line);
+      options_.doscript && pieces_.may_name_script &&
+      OpensVBScriptElement(WithEndIfsRestored(line, EndIfInCase(options_.keyword_case),
+                                              restored_html_)
+                               ? std::string_view(restored_html_)
+                               : line);
   if (in_vbscript_element_) element_levels_.NestIn(prefix);
   next_.Line(prefix, line);
 }

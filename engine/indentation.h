@@ -106,6 +106,7 @@ class IndentationPass final : public LineSink {
   ContinuedStatement statement_;
   std::string cased_;  // a line with its keywords in the case asked
   std::string closed_code_;  // the code of a one-line If with its closing words
+  std::string restored_html_;  // an HTML line with its "endif"s written as restored
   const std::string_view& input_indent_;
   const LinePieces& pieces_;
   Restoring& next_;

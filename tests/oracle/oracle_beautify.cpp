@@ -448,7 +448,7 @@ class IndentationPass {
     Units result = HtmlLine(line, i);
     // The body of a VBScript element opened here nests in this line's prefix. With VBScript
     // indentation off it is HTML like any other.
-    in_element_ = settings_.doscript && OpensVBScriptElement(line);
+    in_element_ = settings_.doscript && OpensVBScriptElement(EndIfsRestored(line));
     if (in_element_) {
       element_prefix_ = Copy(result, 1, Length(result) - Length(line));
       element_ = 0;
