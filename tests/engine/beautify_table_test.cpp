@@ -715,6 +715,11 @@ const Row kBlockLayoutRows[] = {
 // nothing appended. Elements in other languages, and any closed on their opening line, are
 // HTML as before.
 const Row kScriptElementRows[] = {
+    // Its "endif" is restored in the tag: the tag is read as written so.
+    {"OpeningTagReadAsRestored",
+     {"<SCRIPT LANGUAGE=VBScript =EndIf>", "Sub A", "x", "End Sub", "</SCRIPT>"},
+     {"<SCRIPT LANGUAGE=VBScript =end if>", "  Sub A", "    x", "  End Sub", "</SCRIPT>"},
+     kAsp},
     {"VBScriptBodyIndentedOtherLanguagesNot",
      {"<script language=\"VBScript\">", "Sub S", "If a Then", "b", "End If", "End Sub",
       "</script>", "<script type=\"text/javascript\">", "if (a) {", "    b();", "}", "</script>",
