@@ -32,8 +32,8 @@ constexpr char kUri[] = "file:///bench/page.asp";
 std::string PageOfLines(std::size_t lines) {
   std::string page;
   std::size_t count = 0;
-  for (std::uint64_t seed = quellin::bench::kRealisticSeed; count < lines; ++seed) {
-    const std::string next = quellin::bench::RealisticAspPage(seed);
+  for (std::uint64_t key = quellin::bench::kRealisticKey; count < lines; ++key) {
+    const std::string next = quellin::bench::RealisticAspPage(key);
     for (std::size_t at = 0; at < next.size() && count < lines;) {
       const std::size_t end = next.find('\n', at) + 1;
       page.append(next, at, end - at);
@@ -161,7 +161,7 @@ void BM_Lint6000Pages(benchmark::State& state) {
   std::filesystem::create_directories(folder);
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < kLintPages; ++i) {
-    const std::string page = quellin::bench::RealisticAspPage(quellin::bench::kRealisticSeed + i);
+    const std::string page = quellin::bench::RealisticAspPage(quellin::bench::kRealisticKey + i);
     bytes += page.size();
     std::ofstream(folder / ("page" + std::to_string(i) + ".asp"), std::ios::binary) << page;
   }

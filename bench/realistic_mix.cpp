@@ -8,11 +8,11 @@
 namespace quellin::bench {
 namespace {
 
-// splitmix64: its output for a seed is fixed by its definition, where the standard library's
+// splitmix64: its output for a key is fixed by its definition, where the standard library's
 // distributions differ between implementations.
 class Rng {
  public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
+  explicit Rng(std::uint64_t key) : state_(key) {}
 
   std::uint64_t Next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
@@ -239,8 +239,8 @@ std::string Quoted(std::string_view text) {
 class SourceFile {
  protected:
   // `write` is how the file writes out text: "Response.Write" or "WScript.Echo".
-  SourceFile(std::uint64_t seed, std::string_view write)
-      : write_(write), rng_(seed), out_(rng_, PickIndentStyle(rng_), PickNames(rng_)),
+  SourceFile(std::uint64_t key, std::string_view write)
+      : write_(write), rng_(key), out_(rng_, PickIndentStyle(rng_), PickNames(rng_)),
         entity_(rng_.Pick(kEntities)), fields_(PickFields(rng_)), number_(rng_.Between(1, 999)),
         keyword_case_(rng_.Below(100)) {}
 
@@ -331,7 +331,7 @@ class SourceFile {
 // One Classic ASP page about one table: its script prologue, then HTML with script between.
 class AspPage : SourceFile {
  public:
-  explicit AspPage(std::uint64_t seed) : SourceFile(seed, "Response.Write") {}
+  explicit AspPage(std::uint64_t key) : SourceFile(key, "Response.Write") {}
 
   std::string Write() && {
     Directives();
@@ -718,7 +718,7 @@ class AspPage : SourceFile {
 // One VBScript file run by the Windows Script Host: an administrator's or a build's script.
 class VbsFile : SourceFile {
  public:
-  explicit VbsFile(std::uint64_t seed) : SourceFile(seed, "WScript.Echo") {}
+  explicit VbsFile(std::uint64_t key) : SourceFile(key, "WScript.Echo") {}
 
   std::string Write() && {
     Header();
@@ -909,20 +909,20 @@ class VbsFile : SourceFile {
 };
 
 template <class File>
-std::string Mix(std::size_t size, std::uint64_t seed) {
+std::string Mix(std::size_t size, std::uint64_t key) {
   std::string text;
   text.reserve(size + 64 * 1024);
-  Rng seeds(seed);
-  while (text.size() < size) text += File(seeds.Next()).Write();
+  Rng keys(key);
+  while (text.size() < size) text += File(keys.Next()).Write();
   return text;
 }
 
 }  // namespace
 
-std::string RealisticAspPage(std::uint64_t seed) { return AspPage(seed).Write(); }
-std::string RealisticVbsFile(std::uint64_t seed) { return VbsFile(seed).Write(); }
+std::string RealisticAspPage(std::uint64_t key) { return AspPage(key).Write(); }
+std::string RealisticVbsFile(std::uint64_t key) { return VbsFile(key).Write(); }
 
-std::string RealisticAspMix(std::size_t size, std::uint64_t seed) { return Mix<AspPage>(size, seed); }
-std::string RealisticVbsMix(std::size_t size, std::uint64_t seed) { return Mix<VbsFile>(size, seed); }
+std::string RealisticAspMix(std::size_t size, std::uint64_t key) { return Mix<AspPage>(size, key); }
+std::string RealisticVbsMix(std::size_t size, std::uint64_t key) { return Mix<VbsFile>(size, key); }
 
 }  // namespace quellin::bench

@@ -19,7 +19,7 @@
 
 namespace {
 
-using quellin::bench::kRealisticSeed;
+using quellin::bench::kRealisticKey;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
@@ -49,7 +49,7 @@ int Write(const fs::path& folder) {
     std::snprintf(name, sizeof name, "site%02d", k % kSmallPageFolders);
     fs::create_directories(pages / name);
     std::snprintf(name, sizeof name, "site%02d/page%04d.asp", k % kSmallPageFolders, k);
-    if (!WriteFile(pages / name, quellin::bench::RealisticAspPage(kRealisticSeed + k))) return 1;
+    if (!WriteFile(pages / name, quellin::bench::RealisticAspPage(kRealisticKey + k))) return 1;
   }
   return 0;
 }

@@ -4,9 +4,9 @@
 // from the changed line gives what colouring the whole text gives. Built with the sanitizers
 // it also finds any undefined step the colouring takes.
 //
-//   colouring_fuzz --table FILE [--rounds N | --seconds N] [--seed N] [PAGE...]
+//   colouring_fuzz --table FILE [--rounds N | --seconds N] [--key N] [PAGE...]
 //
-// A round colours each document and edits it; --seconds repeats rounds, with new seeds, until
+// A round colours each document and edits it; --seconds repeats rounds, with new keys, until
 // that time has passed. Exit status 1 on the first fault, which is printed.
 #include <chrono>
 #include <cstdio>
@@ -36,14 +36,14 @@ struct Options {
   std::string table;
   long rounds = 1;
   long seconds = 0;
-  std::uint32_t seed = 1;
+  std::uint32_t key = 1;
   std::vector<std::string> pages;
 };
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr,
                "colouring_fuzz: %s\nusage: colouring_fuzz --table FILE [--rounds N | --seconds N] "
-               "[--seed N] [PAGE...]\n",
+               "[--key N] [PAGE...]\n",
                why);
   std::exit(2);
 }
@@ -59,8 +59,8 @@ Options ReadOptions(int argc, char** argv) {
       options.rounds = std::atol(argv[++k]);
     } else if (argument == "--seconds" && has_value) {
       options.seconds = std::atol(argv[++k]);
-    } else if (argument == "--seed" && has_value) {
-      options.seed = static_cast<std::uint32_t>(std::atol(argv[++k]));
+    } else if (argument == "--key" && has_value) {
+      options.key = static_cast<std::uint32_t>(std::atol(argv[++k]));
     } else if (argument.starts_with("--")) {
       Usage("unknown option or missing value");
     } else {
@@ -84,7 +84,7 @@ std::string ReadFile(const std::string& path) {
 // megabytes would make each check, a colouring of the whole text, too slow to edit often.
 class Round {
  public:
-  explicit Round(std::uint32_t seed) : edits_(seed), maker_(seed), rng_(seed) {}
+  explicit Round(std::uint32_t key) : edits_(key), maker_(key), rng_(key) {}
 
   bool Check(const std::string& what, std::string text) {
     ColouredDocument document(std::move(text));
@@ -125,7 +125,7 @@ int main(int argc, char** argv) try {
   const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
   long round = 0;
   for (; round < options.rounds || elapsed() < std::chrono::seconds(options.seconds); ++round) {
-    Round checks(options.seed + static_cast<std::uint32_t>(round));
+    Round checks(options.key + static_cast<std::uint32_t>(round));
     for (const std::string& row : rows) {
       if (!checks.Check("a table row", row)) return 1;
     }

@@ -12,7 +12,7 @@ namespace quellin::testing {
 
 class EditStream {
  public:
-  explicit EditStream(std::uint32_t seed) : rng_(seed) {}
+  explicit EditStream(std::uint32_t key) : rng_(key) {}
 
   // Applies edits random edits to document, checking the colouring after each; returns the
   // first fault with the edit that caused it, or empty.
