@@ -78,7 +78,7 @@ bool IsBlankOrTab(char c) {
 // Whether the quote at `at` follows an "=", blanks and TABs between: it opens an attribute
 // value, as a browser reads a tag. The "=" of an output expression's "<%=" is none: where the
 // reading meets a quote right after it, it is a shield's.
-bool FollowsEquals(std::string_view line, std::size_t at) {
+inline bool FollowsEquals(std::string_view line, std::size_t at) {
   while (at > 0 && IsBlankOrTab(line[at - 1])) --at;
   return at > 0 && line[at - 1] == '=' && !(at >= 3 && line.substr(at - 3, 2) == "<%");
 }
@@ -280,11 +280,12 @@ void PageScan::MergePieces() {
 bool PageScan::MayNeedReading(std::string_view line) const {
   if (body_ == Body::None) {
     const QuotePlaces places = QuotePlacesOf(line, text_end_);
-    const auto follows_equals = [line](std::size_t quote) {
-      return quote != QuotePlaces::kNone && FollowsEquals(line, quote);
-    };
-    if (follows_equals(places.last_double) || follows_equals(places.last_single)) return true;
-    if (places.last_single == QuotePlaces::kNone || verbatim_) return false;
+    if (places.last_double != QuotePlaces::kNone && FollowsEquals(line, places.last_double)) {
+      return true;
+    }
+    if (places.last_single == QuotePlaces::kNone) return false;
+    if (FollowsEquals(line, places.last_single)) return true;
+    if (verbatim_) return false;
   } else if (body_ == Body::VBScript || verbatim_ || NextByte(line, 0, '\'') == line.size()) {
     return false;
   }

@@ -88,7 +88,11 @@ void EvenOut::LineOfDelimiters(std::string_view line) {
   }
   line_ = line;
   written_ = nullptr;
-  SearchAmong(EveryDelimiterPercent{line});
+  if (pieces_.kept.empty()) {
+    SearchAmong(EveryDelimiterPercent{line});
+  } else {
+    SearchAmong<EveryDelimiterPercent, true>(EveryDelimiterPercent{line});
+  }
   HandOnResult();
 }
 

@@ -53,33 +53,42 @@ inline void KeepLast(std::uint32_t bits, std::size_t base, std::size_t& last) {
   if (bits != 0) last = base + 31 - static_cast<std::size_t>(std::countl_zero(bits));
 }
 
+// The places of the pair of blocks at `bytes`, which stand at `base` in the line, kept where
+// in_line has their bits.
+inline void PairPlaces(const char* bytes, std::size_t base, std::uint32_t in_line,
+                       QuotePlaces& places) {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + kBlock));
+  KeepLast(Bits(low, high, '"') & in_line, base, places.last_double);
+  KeepLast(Bits(low, high, '\'') & in_line, base, places.last_single);
+}
+
+// A line of more than two blocks: pairs within the line, the last one moved back to end with
+// it, whose places before those already looked at are found again, which changes nothing.
+[[gnu::noinline]] inline QuotePlaces LongLinePlaces(std::string_view line) {
+  QuotePlaces places;
+  std::size_t at = 0;
+  for (; at + 2 * kBlock <= line.size(); at += 2 * kBlock) {
+    PairPlaces(line.data() + at, at, ~0u, places);
+  }
+  if (at < line.size()) {
+    const std::size_t base = line.size() - 2 * kBlock;
+    PairPlaces(line.data() + base, base, ~0u, places);
+  }
+  return places;
+}
+
 }  // namespace quote_places
 
 // The line lies in a text that ends at readable_end: a short line's blocks may read past the
 // line's end up to there.
 inline QuotePlaces QuotePlacesInLanes(std::string_view line, const char* readable_end) {
   using namespace quote_places;
+  if (line.size() > 2 * kBlock) return LongLinePlaces(line);
   QuotePlaces places;
-  const auto pair = [&](const char* bytes, std::size_t base, std::uint32_t in_line) {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + kBlock));
-    KeepLast(Bits(low, high, '"') & in_line, base, places.last_double);
-    KeepLast(Bits(low, high, '\'') & in_line, base, places.last_single);
-  };
-  if (line.size() <= 2 * kBlock) {
-    std::array<char, 2 * kBlock> copy;
-    const char* const bytes = ReadableBytes(line.data(), readable_end, copy);
-    pair(bytes, 0, static_cast<std::uint32_t>((std::uint64_t{1} << line.size()) - 1));
-    return places;
-  }
-  // Pairs within the line, the last one moved back to end with it: its places before those
-  // already looked at are found again, which changes nothing.
-  std::size_t at = 0;
-  for (; at + 2 * kBlock <= line.size(); at += 2 * kBlock) pair(line.data() + at, at, ~0u);
-  if (at < line.size()) {
-    const std::size_t base = line.size() - 2 * kBlock;
-    pair(line.data() + base, base, ~0u);
-  }
+  std::array<char, 2 * kBlock> copy;
+  const char* const bytes = ReadableBytes(line.data(), readable_end, copy);
+  PairPlaces(bytes, 0, static_cast<std::uint32_t>((std::uint64_t{1} << line.size()) - 1), places);
   return places;
 }
 #endif

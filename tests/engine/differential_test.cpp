@@ -121,7 +121,8 @@ TEST(Differential, VeryLongLinesMatchTheOracle) {
 // "%>" taken for a delimiter would keep the tag after it from moving the level, and under
 // settings that change from line to line.
 TEST(Differential, GluedBlockLinesMatchTheOracle) {
-  const std::string blocks[] = {"<% x %>", "<%a%><%  b  %>", "<p><% If c Then %>y<% End If %></p>"};
+  const std::string blocks[] = {"<% x %>", "<%a%><%  b  %>", "<p><% If c Then %>y<% End If %></p>",
+                                "<b title='a  b'><% x %>"};
   const std::string plains[] = {"", "%><div>", "<% d <% e %>", "<i title=\"<% f %>\">", "<%>"};
   int number = 0;
   for (const std::string& block : blocks) {
