@@ -41,8 +41,10 @@ std::string_view DelimiterSplit::CodeOfOneLineBlock(std::string_view line) {
 // Each rule of the step only ever splits the line it stands in, so the step goes line by
 // line. An opening splits off whatever follows it (a blank after it goes with the trim);
 // "<%=" and "<%@" keep what follows; every closing is split off, and the "%" of a "<%>" is
-// the opening's. The line holds `delimiters` of them.
+// the opening's. A block held in an attribute value keeps its "<%" with what precedes it and
+// its "%>" with what follows it. The line holds `delimiters` of them.
 void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
+  const std::size_t all = delimiters;
   std::size_t from = 0;
   bool in_directive = false;  // a kept directive, whose "%>" goes with it
   for (std::size_t at = NextDelimiterPercent(line, 0); delimiters != 0 && at < line.size();
@@ -50,8 +52,13 @@ void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
     if (at > 0 && line[at - 1] == '<') {
       const char next = at + 1 < line.size() ? line[at + 1] : '\0';
       if (next != '=' && next != '@') {
-        Emit(line.substr(from, at - 1 - from));
-        EmitDelimiter(true);
+        if (delimiters == 1 && pieces_.opening_in_value) {
+          directive_in_piece_ = false;  // the piece opens script, a directive before it or not
+          Emit(line.substr(from, at + 1 - from));
+        } else {
+          Emit(line.substr(from, at - 1 - from));
+          EmitDelimiter(true);
+        }
         from = at + 1;
       }
       // A piece that opens script after its directive is read for that opening.
@@ -63,8 +70,12 @@ void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
       directive_in_piece_ = true;
     } else {
       Emit(line.substr(from, at - from));
-      EmitDelimiter(false);
-      from = at + 2;
+      if (delimiters == all && pieces_.closing_in_value) {
+        from = at;
+      } else {
+        EmitDelimiter(false);
+        from = at + 2;
+      }
     }
   }
   Emit(line.substr(from));

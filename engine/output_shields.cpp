@@ -1,7 +1,6 @@
 #include "output_shields.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -9,15 +8,12 @@
 #include <emmintrin.h>
 #endif
 
-#include "few_bits.h"
 
 namespace quellin {
 
 namespace {
 
 constexpr std::size_t kStretch = 64;
-constexpr std::size_t kBlock = 16;
-constexpr std::size_t kNearBytes = 64;
 
 // What the planning looks at in a stretch of up to sixty-four bytes: bit k stands for
 // text[from + k].
@@ -103,24 +99,6 @@ StretchBits StretchBitsAt(std::string_view text, std::size_t from, std::size_t e
   return StretchBitsScalar(text, from, end);
 }
 
-// Bit k for a "%" or NUL at text[from + k], of the sixteen bytes from `from` on that the text
-// holds.
-std::uint32_t PercentsOrNuls(std::string_view text, std::size_t from) {
-#if defined(__SSE2__)
-  if (from + kBlock <= text.size()) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('%')),
-                                      _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
-  }
-#endif
-  std::uint32_t bits = 0;
-  for (std::size_t k = from; k < std::min(from + kBlock, text.size()); ++k) {
-    if (text[k] == '%' || text[k] == '\0') bits |= std::uint32_t{1} << (k - from);
-  }
-  return bits;
-}
-
 // Bits up to the first NUL of the stretch, when it holds one.
 std::uint64_t BeforeNul(const StretchBits& bits) {
   return bits.nuls == 0 ? ~std::uint64_t{0} : (bits.nuls & -bits.nuls) - 1;
@@ -138,9 +116,6 @@ void ForwardStretches(std::string_view text, std::size_t from, Visit visit) {
 
 }  // namespace
 
-ShieldPlanner::ShieldPlanner(std::string_view text, std::size_t spare_reading)
-    : text_(text), spare_reading_(spare_reading) {}
-
 bool ShieldPlanner::HoldsOpening() const {
   bool holds = false;
   ForwardStretches(text_, 0, [&](const StretchBits& bits, std::uint64_t kept, std::size_t) {
@@ -150,99 +125,29 @@ bool ShieldPlanner::HoldsOpening() const {
   return holds;
 }
 
+// Most "<%=" are closed a few bytes on; the readings of two shields never overlap, and once a
+// reading met the end, every later "<%=" is known to close nowhere.
 bool ShieldPlanner::TakeOpening(const char* percent) {
-  const auto at = static_cast<std::size_t>(percent - text_.data());
-  std::optional<bool> shielded;
-  if (!plan_) shielded = ReadOn(at);
-  if (!shielded) {
-    // From the "<" on, so that the plan's first "<%=" is this one.
-    if (!plan_) plan_.emplace(text_.substr(at - 1));
-    shielded = plan_->Take();
-  }
-  if (*shielded) ++open_shields_;
-  return *shielded;
-}
-
-// From the byte after the "%" on, each "%>" counts one up and each "<%=" one down: the first
-// time the count reaches one, a "%>" is left for this "<%=". A NUL or the text's end first
-// leaves it unshielded. Most "<%=" are closed a few bytes on, so the bytes are looked at
-// sixteen at a time, and only what lies beyond the nearest bytes counts against the room.
-std::optional<bool> ShieldPlanner::ReadOn(std::size_t at) {
-  int count = 0;
-  for (std::size_t from = at + 1; from < text_.size(); from += kBlock) {
-    for (std::uint32_t found = PercentsOrNuls(text_, from); found != 0; found &= found - 1) {
-      const std::size_t place = from + static_cast<std::size_t>(std::countr_zero(found));
-      if (text_[place] == '\0') return false;
-      const char after = place + 1 < text_.size() ? text_[place + 1] : '\0';
-      if (after == '>') {
-        if (++count == 1) return true;
-      } else if (after == '=' && text_[place - 1] == '<') {
-        --count;
-      }
-    }
-    if (from - at < kNearBytes) continue;
-    read_ += kBlock;
-    if (read_ > at / 16 + spare_reading_) return std::nullopt;
-  }
-  return false;
+  if (closed_nowhere_from_ != nullptr && percent >= closed_nowhere_from_) return false;
+  bool closed = false;
+  ForwardStretches(text_, static_cast<std::size_t>(percent - text_.data()) + 1,
+                   [&](const StretchBits& bits, std::uint64_t kept, std::size_t) {
+                     closed = (bits.closings & kept) != 0;
+                     return !closed;
+                   });
+  if (!closed) closed_nowhere_from_ = percent;
+  open_ = closed;
+  return closed;
 }
 
 bool ShieldPlanner::NoneIn(std::string_view line) const {
-  if (open_shields_ != 0) return false;
+  if (open_) return false;
   bool none = true;
   ForwardStretches(line, 0, [&](const StretchBits& bits, std::uint64_t kept, std::size_t) {
     none = (bits.openings & bits.equals & kept) == 0;
     return none;
   });
   return none;
-}
-
-// Backward, sixty-four bytes at a time: at each "<%=" the count of free "%>" after it decides.
-// The decisions are gathered sixty-four to a word before the word is stored. A NUL ends the
-// text: what was planned after it is dropped.
-ShieldPlanner::BackwardPlan::BackwardPlan(std::string_view text) {
-  std::size_t free_closings = 0;
-  std::size_t openings = 0;
-  std::uint64_t word = 0;
-  for (std::size_t end = text.size(); end > 0;) {
-    const std::size_t from = end > kStretch ? end - kStretch : 0;
-    const StretchBits bits = StretchBitsAt(text, from, end);
-    end = from;
-    const std::uint64_t kept = BeforeNul(bits);
-    if (bits.nuls != 0) {
-      free_closings = openings = 0;
-      word = 0;
-      shielded_.clear();
-    }
-    const std::uint64_t stretch_openings = bits.openings & bits.equals & kept;
-    const std::uint64_t closings = bits.closings & kept;
-    if (stretch_openings == 0) {
-      // Without a "<%=" the stretch's closings only add to the count, in whatever order.
-      free_closings += static_cast<std::size_t>(CountFewBits(closings));
-      continue;
-    }
-    for (std::uint64_t found = stretch_openings | closings; found != 0;) {
-      const std::uint64_t bit = std::uint64_t{1} << (std::bit_width(found) - 1);
-      found ^= bit;
-      if (closings & bit) {
-        ++free_closings;
-        continue;
-      }
-      word |= std::uint64_t{free_closings > 0} << (openings % 64);
-      if (free_closings > 0) --free_closings;
-      if (++openings % 64 == 0) {
-        shielded_.push_back(word);
-        word = 0;
-      }
-    }
-  }
-  if (openings % 64 != 0) shielded_.push_back(word);
-  openings_left_ = openings;
-}
-
-bool ShieldPlanner::BackwardPlan::Take() {
-  --openings_left_;
-  return (shielded_[openings_left_ / 64] >> (openings_left_ % 64)) & 1;
 }
 
 }  // namespace quellin

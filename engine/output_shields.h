@@ -3,67 +3,41 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <optional>
 #include <string_view>
-#include <vector>
 
 namespace quellin {
 
-// Decides which brackets become shields: every "<%=" takes the first "%>" after it that no
-// later "<%=" took. That is so exactly when, somewhere after it, the "%>" come to outnumber
-// the "<%=" since it: each "<%=" is decided by reading on from it, mostly no further than the
-// "%>" on its own line, so the text is not read once more for the plan. Where the readings
-// grow long (a page whose "<%=" close nowhere), the rest of the text is planned at once by a
-// backward scan. Asked at every bracket in document order. The text ends at its first NUL.
+// Decides which brackets become shields, reading the page as the ASP engine does: outside
+// script, a "<%" opens a block that runs to the next "%>", and every "<%" inside a block is
+// text. A block opened by "<%=" that some "%>" closes is a shield; one that closes nowhere
+// runs to the end as script. The page scan tells the planner only of the "<%=" that stand
+// outside script and outside a shield, and of every "%>" while a shield is open; the blocks
+// it reads itself. The text ends at its first NUL.
 class ShieldPlanner {
  public:
-  // The readings on may take a sixteenth of the text up to the "<%=" asked about and this many
-  // bytes more: a reading that goes on past the "%>" of its own line is rare, and this bounds
-  // what such readings cost before the plan.
-  static constexpr std::size_t kSpareReading = std::size_t{64} << 10;
-
-  explicit ShieldPlanner(std::string_view text, std::size_t spare_reading = kSpareReading);
+  explicit ShieldPlanner(std::string_view text) : text_(text) {}
 
   // Whether the text holds a "<%" anywhere, output expressions included: read up to the first.
   bool HoldsOpening() const;
 
-  // Called at every "<%=" in order, with its "%", a place in the text given to the planner;
-  // true when it is shielded.
+  // Called at a "<%=" that stands outside script and outside a shield, with its "%", a place in
+  // the text given to the planner; true when a "%>" follows it: the shield is then open.
   bool TakeOpening(const char* percent);
+
+  // Whether a shield is open.
+  bool Open() const { return open_; }
 
   // Whether no bracket of the line is a shield: none is open, and the line holds no "<%=".
   bool NoneIn(std::string_view line) const;
 
-  // Called at every "%>" in order; true when it closes a shield.
-  bool TakeClosing() {
-    if (open_shields_ == 0) return false;
-    --open_shields_;
-    return true;
-  }
+  // Called at the first "%>" after an open shield's "<%=": it closes the shield.
+  void TakeClosing() { open_ = false; }
 
  private:
-  // The decisions of a backward scan of a text, for its "<%=" in document order.
-  class BackwardPlan {
-   public:
-    explicit BackwardPlan(std::string_view text);
-    bool Take();
-
-   private:
-    // One bit per "<%=", the last one first: the scan runs backward and the run forward.
-    std::vector<std::uint64_t> shielded_;
-    std::size_t openings_left_ = 0;
-  };
-
-  // Decides the "<%=" whose "%" is at text_[at] by reading on from it; nullopt when the
-  // readings took more than their room.
-  std::optional<bool> ReadOn(std::size_t at);
-
   std::string_view text_;
-  std::size_t spare_reading_;
-  std::size_t read_ = 0;              // what the readings on took so far
-  std::optional<BackwardPlan> plan_;  // the rest of the text, once the readings grew long
-  std::size_t open_shields_ = 0;
+  bool open_ = false;
+  // Where a "<%=" was found that no "%>" follows: none after it is closed either.
+  const char* closed_nowhere_from_ = nullptr;
 };
 
 }  // namespace quellin

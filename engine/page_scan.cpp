@@ -133,6 +133,7 @@ PageScan::PageScan(std::string_view text, ShieldPlanner& shields, bool script_th
 // hold no "%", so no shield and no delimiter: they can only open or close a verbatim stretch
 // or a <script> body, leave an attribute value open, or hold bytes to keep (NeedsReading).
 void PageScan::Line(std::string_view line, bool holds_percent) {
+  starts_in_shield_ = shields_.Open();
   const LineMargins margins = MarginsOf(line, text_end_);
   input_indent_ = std::string_view(line.data(), margins.indent);
   pieces_.blank = margins.indent == line.size();
@@ -164,6 +165,7 @@ void PageScan::Line(std::string_view line, bool holds_percent) {
 
 void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) {
   shields_found_.clear();
+  pieces_.opening_in_value = pieces_.closing_in_value = false;
   const std::size_t room = trimmed.size() < kLongLine ? 0 : ReserveForLongLine(trimmed);
   const bool holds_delimiter = FindShields(trimmed);
   if (script_throughout_) {
@@ -214,28 +216,37 @@ std::size_t PageScan::ReserveForLongLine(std::string_view line) {
 }
 
 // Takes the shields of the line from the plan, in line order; returns whether the line may
-// hold a delimiter that is none of them. Where no shield is open and the line holds no output
-// expression, every delimiter is another: a long line is asked that first, a short one holds
-// fewer delimiters than the question costs.
+// hold a delimiter that is none of them. The blocks are followed as the reading follows them:
+// a "<%" opens one that the first "%>" after it ends (not the "%" of a "<%>"), and a "<%" or
+// "<%=" inside a block or a shield is text. Where no shield is open and the line holds no
+// output expression, every delimiter is another: a long line is asked that first, a short one
+// holds fewer delimiters than the question costs. In a document that is VBScript throughout,
+// every "<%=" stands in script: it is text, and no line holds a shield.
 bool PageScan::FindShields(std::string_view line) {
-  if (line.size() >= kLongShieldLine && shields_.NoneIn(line)) {
+  if (script_throughout_ || (line.size() >= kLongShieldLine && shields_.NoneIn(line))) {
     return NextDelimiterPercent(line, 0) < line.size();
   }
   bool other_delimiter = false;
+  bool in_block = in_script_;
   for (std::size_t at = NextDelimiterPercent(line, 0); at < line.size();
        at = NextDelimiterPercent(line, at + 1)) {
     const bool opening = at > 0 && line[at - 1] == '<';
     const char next = at + 1 < line.size() ? line[at + 1] : '\0';
-    if (opening && next == '=') {
-      if (shields_.TakeOpening(line.data() + at)) {
-        shields_found_.push_back({line.data() + at - 1, 3, kShield});
+    if (in_block) {
+      in_block = opening || next != '>';
+      other_delimiter = true;
+    } else if (shields_.Open()) {
+      // The first "%>" closes the shield, the "%" of a "<%>" too.
+      if (next == '>') {
+        shields_.TakeClosing();
+        shields_found_.push_back({line.data() + at, 2, kShield, true});
       } else {
-        other_delimiter = true;  // an output expression that closes nowhere stays as it is
+        other_delimiter = true;
       }
-    } else if (next == '>' && shields_.TakeClosing()) {
-      shields_found_.push_back({line.data() + at, 2, kShield, true});
-      other_delimiter |= opening;  // "<%>": the "<%" is a delimiter of its own
+    } else if (opening && next == '=' && shields_.TakeOpening(line.data() + at)) {
+      shields_found_.push_back({line.data() + at - 1, 3, kShield});
     } else {
+      in_block = opening;  // "%>" in HTML is plain text
       other_delimiter = true;
     }
   }
@@ -299,8 +310,8 @@ bool PageScan::MayNeedReading(std::string_view line) const {
 bool PageScan::Read(std::string_view line) {
   bool verbatim_line = verbatim_;
   TagState tag;
+  tag.in_shield = starts_in_shield_;
   next_shield_ = 0;
-  if (open_value_ != 0 && OpensScriptFirst(line)) open_value_ = 0;
   if (open_value_ != 0) {
     tag.in_tag = true;
     tag.value_quote = std::exchange(open_value_, 0);
@@ -309,7 +320,7 @@ bool PageScan::Read(std::string_view line) {
   }
   first_free_closing_ = kNone;
   for (std::size_t at = 0; at < line.size();) {
-    at = in_script_ ? InScript(line, at) : InHtml(line, at, tag, verbatim_line);
+    at = in_script_ ? InScript(line, at, tag) : InHtml(line, at, tag, verbatim_line);
   }
   EndKept(tag, line.data() + line.size());
   if (!in_script_ && body_ == Body::None && tag.in_tag && tag.value_quote != 0 &&
@@ -317,15 +328,6 @@ bool PageScan::Read(std::string_view line) {
     open_value_ = tag.value_quote;
   }
   return verbatim_line;
-}
-
-// Whether the line begins with a "<%" that opens script from inside a tag: one that no
-// shield holds and whose block does not close on the line. Such a line goes on with no value
-// left open: the split cuts a line there, and the line before it, which then ends inside the
-// value, must not make the delimiter's line verbatim the next time.
-bool PageScan::OpensScriptFirst(std::string_view line) {
-  return line.starts_with("<%") && ShieldAt(line, 0, true) == 0 &&
-         ShieldAt(line, 1, true) == 0 && FreeClosing(line, 2) == line.size();
 }
 
 // A quote opens a value in a tag, or a string outside tags. A single-quoted one keeps its
@@ -340,7 +342,11 @@ void PageScan::OpenQuote(std::string_view line, std::size_t at, TagState& tag, c
 
 void PageScan::CloseQuote(std::string_view line, std::size_t at, TagState& tag, char& open) {
   open = 0;
-  if (line[at] == '\'') EndKept(tag, line.data() + at);
+  if (std::exchange(tag.kept_to_quote, false)) {
+    EndKept(tag, line.data() + at + 1);
+  } else if (line[at] == '\'') {
+    EndKept(tag, line.data() + at);
+  }
 }
 
 // The literal that keeps its bytes, if one is open, ends before `end`.
@@ -357,24 +363,33 @@ std::size_t PageScan::InBodyTag(std::string_view line, std::size_t at, TagState&
   if (ScriptTagAt(line, at) != VerbatimTag::Closing) return 0;
   EndKept(tag, line.data() + at);
   body_ = Body::None;
-  tag = TagState{};
-  tag.in_tag = true;
+  tag = TagState{.in_tag = true, .in_shield = tag.in_shield};
   return at + 1;
 }
 
-// Script runs to the next "%>" that closes no shield. A "<%" on the way is plain text, so
-// the "%" of a "<%>" belongs to that "<%" and closes nothing. Returns where HTML goes on.
-std::size_t PageScan::InScript(std::string_view line, std::size_t at) {
-  // An opening on this line may have found the first "%>" after it that closes no shield.
+// Script runs to the next "%>". A "<%" on the way is plain text, so the "%" of a "<%>"
+// belongs to that "<%" and closes nothing. A block opened inside an attribute value ends
+// inside it: the reading goes on in the value. Returns where HTML goes on.
+std::size_t PageScan::InScript(std::string_view line, std::size_t at, TagState& tag) {
+  // An opening on this line may have found the first "%>" after it.
   at = first_free_closing_ != kNone ? std::exchange(first_free_closing_, kNone)
-                                    : kClosings.NextIn(line, at);
-  for (; at < line.size(); at = kClosings.NextIn(line, at + 2)) {
-    if ((at > 0 && line[at - 1] == '<') || ShieldAt(line, at) != 0) continue;
-    delimiters_.Add(line, at);
-    in_script_ = false;
-    return at + 2;
+                                    : FreeClosing(line, at);
+  if (at == line.size()) return at;
+  delimiters_.Add(line, at);
+  in_script_ = false;
+  if (value_around_script_ != 0) {
+    pieces_.closing_in_value = true;
+    tag.in_tag = true;
+    tag.value_quote = std::exchange(value_around_script_, 0);
+    tag.value_after_equals = value_around_script_follows_equals_;
+    // The rest of the value keeps its bytes, its closing quote with it: the line's quotes are
+    // counted from the line's start, where the value was open already.
+    if (body_ != Body::VBScript) {
+      tag.kept_from = line.data() + at + 2;
+      tag.kept_to_quote = true;
+    }
   }
-  return line.size();
+  return at + 2;
 }
 
 // One step of reading HTML: the next byte that moves tags, strings or delimiters.
@@ -383,15 +398,20 @@ std::size_t PageScan::InHtml(std::string_view line, std::size_t at, TagState& ta
   const bool escapes = body_ == Body::Script && (tag.value_quote != 0 || tag.string_quote != 0);
   at = escapes ? kBodyStringBytes.NextIn(line, at) : kHtmlBytes.NextIn(line, at);
   if (at == line.size()) return at;
-  if (const std::size_t shield = ShieldAtStep(line, at)) return at + shield;
+  if (const std::size_t shield = ShieldAtStep(line, at)) {
+    tag.in_shield = shield == 3;  // its "<%=", else its "%>"
+    return at + shield;
+  }
   const char c = line[at];
   const char next = at + 1 < line.size() ? line[at + 1] : '\0';
   if (c == '\\') return next == '\\' || next == '"' || next == '\'' ? at + 2 : at + 1;
   if (c == '<' && next == '%') {
     // The "%" of "<%>" may be a shield's closing; then "<" stands before the shield.
-    return ShieldAt(line, at + 1) ? at + 1 : Opening(line, at, tag);
+    if (ShieldAt(line, at + 1)) return at + 1;
+    return tag.in_shield ? at + 2 : Opening(line, at, tag);  // in a shield it is text
   }
-  if (c == '%') return at + 2;  // "%>" with no script open is plain text
+  // "%>" with no script open is plain text, but its ">" still ends the tag it stands in.
+  if (c == '%') return at + 1;
   if (c == '<') {
     if (body_ != Body::None && next == '/') {
       if (const std::size_t after = InBodyTag(line, at, tag)) return after;
@@ -430,17 +450,19 @@ std::size_t PageScan::InHtml(std::string_view line, std::size_t at, TagState& ta
   return at + 1;
 }
 
-// The first "%>" at or after `from` that closes no shield, or line.size().
+// The first "%>" at or after `from` whose "%" is not a "<%"'s, or line.size().
 std::size_t PageScan::FreeClosing(std::string_view line, std::size_t from) {
   std::size_t close = kClosings.NextIn(line, from);
-  while (close < line.size() && ShieldAt(line, close, true) != 0) {
-    close = kClosings.NextIn(line, close + 2);
+  while (close < line.size() && close > 0 && line[close - 1] == '<') {
+    close = kClosings.NextIn(line, close + 1);
   }
   return close;
 }
 
 // A "<%" in HTML: inline when it stands in a tag or a string and closes on this line, else
-// the start of a script block.
+// the start of a script block. A block that an attribute value holds and that closes on a
+// later line stays in the value: the split keeps the "<%" with what precedes it, and its
+// "%>" with what follows, so that no line break enters the value.
 std::size_t PageScan::Opening(std::string_view line, std::size_t at, TagState& tag) {
   const std::size_t close = FreeClosing(line, at + 2);
   if ((tag.in_tag || tag.string_quote != 0) && close < line.size()) {
@@ -450,6 +472,11 @@ std::size_t PageScan::Opening(std::string_view line, std::size_t at, TagState& t
   delimiters_.Add(line, at + 1);
   in_script_ = true;
   first_free_closing_ = close;
+  if (tag.in_tag && tag.value_quote != 0) {
+    pieces_.opening_in_value = true;
+    value_around_script_ = tag.value_quote;
+    value_around_script_follows_equals_ = tag.value_after_equals;
+  }
   return at + 2;
 }
 

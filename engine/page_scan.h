@@ -2,22 +2,25 @@
 // a page as the ASP engine and a browser read it, before anything is trimmed. What it finds
 // it hands on as the line's stand-in pieces; the line itself is not copied.
 //
-// A "<%" in HTML opens script until the next "%>", possibly lines later; inside script a
-// further "<%" is plain text. A "<% ... %>" that stands inside a tag or a quoted string and
-// closes on its own line stays inline: its delimiters become plain text, so that it is never
-// split (which would put line breaks into an attribute value or a string) and classes no
-// line. A "%>" in HTML closes nothing and is plain text as well. Lines from a <pre> or
+// A "<%" in HTML opens script until the next "%>", possibly lines later; inside script, and
+// inside an output expression, a further "<%" is plain text. A "<% ... %>" that stands inside
+// a tag or a quoted string and closes on its own line stays inline: its delimiters become
+// plain text, so that it is never split (which would put line breaks into an attribute value
+// or a string) and classes no line. One that an attribute value holds and that closes on a
+// later line stays in the value (LinePieces::opening_in_value). A "%>" in HTML closes nothing
+// and is plain text as well, but its ">" ends the tag it stands in. Lines from a <pre> or
 // <textarea> tag to its closing tag are verbatim: they leave the run as they came.
 //
 // Two readings go on over line ends. An attribute value whose quote follows its "=" and is
 // not closed on its line goes on on the next lines: those lines, up to the one that closes
-// it, are verbatim too (but for a line that begins with a "<%" that opens script, which is
-// read afresh, as the line the split cuts there). And a <script> tag that ends on its line
+// it, are verbatim too. And a <script> tag that ends on its line
 // opens a body, up to the next "</script" wherever it stands, in the language that a VBScript
 // element reads (see script_element.h); in a body of any language but VBScript a string is
 // text, where no tag opens, and a backslash before a quote or a backslash escapes it. The
 // inside of a single-quoted attribute value (outside bodies) and of a single-quoted string in
-// such a body keeps its bytes: those stretches go to the next stage with the line's pieces.
+// such a body keeps its bytes, and so does the rest of a value after the "%>" of a block it
+// holds (its closing quote with it): those stretches go to the next stage with the line's
+// pieces.
 #pragma once
 
 #include <string>
@@ -53,7 +56,9 @@ class PageScan {
     char string_quote = 0;  // outside tags: the quote that closes the open string
     bool value_after_equals = false;  // the open value's quote follows its "="
     const char* script_tag = nullptr;  // in a <script> tag: where its "<" stands
-    const char* kept_from = nullptr;   // in a single-quoted literal that keeps its bytes
+    const char* kept_from = nullptr;   // in a literal that keeps its bytes
+    bool kept_to_quote = false;  // the literal kept ends after the open value's closing quote
+    bool in_shield = false;      // between an output expression's brackets
   };
 
   // The body of a <script> element the reading is in, by its language.
@@ -86,12 +91,11 @@ class PageScan {
   }
   [[gnu::noinline]] bool MayNeedReading(std::string_view line) const;
   bool Read(std::string_view line);
-  bool OpensScriptFirst(std::string_view line);
   void OpenQuote(std::string_view line, std::size_t at, TagState& tag, char& open);
   void CloseQuote(std::string_view line, std::size_t at, TagState& tag, char& open);
   void EndKept(TagState& tag, const char* end);
   std::size_t InBodyTag(std::string_view line, std::size_t at, TagState& tag);
-  std::size_t InScript(std::string_view line, std::size_t at);
+  std::size_t InScript(std::string_view line, std::size_t at, TagState& tag);
   std::size_t InHtml(std::string_view line, std::size_t at, TagState& tag, bool& verbatim_line);
   std::size_t Opening(std::string_view line, std::size_t at, TagState& tag);
   std::size_t FreeClosing(std::string_view line, std::size_t from);
@@ -104,6 +108,11 @@ class PageScan {
   bool verbatim_ = false;
   Body body_ = Body::None;
   char open_value_ = 0;  // the quote of an attribute value the line before left open
+  bool starts_in_shield_ = false;  // the line begins inside an output expression
+  // The script block the reading is in was opened inside an attribute value: the value's
+  // quote, and whether it follows its "=", for the reading to go on in it.
+  char value_around_script_ = 0;
+  bool value_around_script_follows_equals_ = false;
   std::vector<StandInPiece> shields_found_;  // the line's shields, in line order
   std::size_t next_shield_ = 0;              // the first of them at or after the place being read
   LineDelimiters delimiters_;                // those that open or close script

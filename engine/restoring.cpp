@@ -122,7 +122,7 @@ void Restoring::GrowResult(std::size_t length) {
 
 void Restoring::GrowThenDelimiterLine(std::string_view prefix, bool opening) {
   char* const start = Room(prefix.size() + 4);
-  std::memcpy(start, prefix.data(), prefix.size());
+  if (!prefix.empty()) std::memcpy(start, prefix.data(), prefix.size());
   std::memcpy(start + prefix.size(), opening ? "<%\r\n" : "%>\r\n", 4);
   written_ += prefix.size() + 4;
   LineDone();

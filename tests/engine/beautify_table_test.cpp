@@ -312,10 +312,28 @@ const Row kInlineBlockRows[] = {
      {"<table width=100%><tr><td>x</td></tr></table>"},
      {"<table width=100%><tr><td>x</td></tr></table>"},
      kAsp},
+    // Its ">" still ends the tag: the tags after it are read, the block after it is no inline one.
+    {"ClosingWithoutScriptEndsItsTag",
+     {"<td width=100%><pre>", "  a   b", "</pre>"},
+     {"<td width=100%><pre>", "  a   b", "</pre>"},
+     kAsp},
+    {"BlockAfterClosingWithoutScript",
+     {"<table width=100%><% If a Then %>", "x", "<% End If %>"},
+     {"<table width=100%>", "<%", "If a Then", "  %>", "  x", "  <%", "End If", "%>"}},
 };
 
-// Inside a script block a further "<%" is text.
+// Inside a script block, and inside an output expression, a further "<%" is text: an output
+// expression there shields nothing, and the block ends at its own "%>".
 const Row kOpeningInScriptRows[] = {
+    {"OutputExpressionInComment",
+     {"<%", "' was <%= x", "If a Then", "b", "End If", "%>", "<p>  c</p>"},
+     {"<%", "' was <%= x", "If a Then", "  b", "End If", "%>", "<p> c</p>"}},
+    {"OutputExpressionInOutputExpression",
+     {"<p><%= a <%= b %>  c %>", "<%", "x", "%>"},
+     {"<p><%= a <%= b %> c %>", "<%", "x", "%>"}},
+    {"OpeningInOutputExpression",
+     {"<p><%= \"<%\" %>  x</p>", "<%", "If a Then", "b", "End If", "%>"},
+     {"<p><%= \"<%\" %> x</p>", "<%", "If a Then", "  b", "End If", "%>"}},
     {"OpeningInComment",
      {"<%", "x = 1 ' see <% here", "y = 2", "%>"},
      {"<%", "x = 1 ' see <% here", "y = 2", "%>"}},
@@ -442,6 +460,20 @@ const Row kAttributeValueRows[] = {
      {"<script>", "if (a <b) s = \"x", "  y  z;", "</script>"},
      {"<script>", "if (a <b) s = \"x", "y z;", "</script>"},
      kAsp},
+    // A block that a value holds and that closes lines later stays in it: no line break enters
+    // the value, and the code between is indented as any.
+    {"BlockInAValue",
+     {"<a href=\"<%", "If a Then", "Response.Write u", "End If", "%>\">x</a>"},
+     {"<a href=\"<%", "If a Then", "  Response.Write u", "End If", "%>\">x</a>"}},
+    {"BlockInAValueWithCodeOnItsLines",
+     {"<a href=\"<% If a Then", "Response.Write u", "End If %>\">x</a>", "<p>  y"},
+     {"<a href=\"<%", "If a Then", "  Response.Write u", "End If", "%>\">x</a>", "<p> y"}},
+    {"BlockInAValueGoingOn",
+     {"<td style=\"a: 1;", "<%", "If x Then", "Response.Write \"b\"", "End If", "%>  c\">  d"},
+     {"<td style=\"a: 1;", "<%", "If x Then", "  Response.Write \"b\"", "End If", "%>  c\"> d"}},
+    {"BlockInASingleQuotedValue",
+     {"<a title='<%", "x", "%>  two  spaces'>  y"},
+     {"<a title='<%", "x", "%>  two  spaces'> y"}},
     {"ValueOpenedInsideAScriptBlockIsScript",
      {"<%", "x = \"<td title=\"\"a", "  b  c\"", "%>"},
      {"<%", "x = \"<td title=\"\"a", "b c\"", "%>"}},

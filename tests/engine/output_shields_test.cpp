@@ -1,5 +1,5 @@
-// The shield plan must be the one the rule gives, whatever the blocks the scan reads: every
-// "<%=" takes the first "%>" after it that no later "<%=" took.
+// The planner must tell what the text says, whatever the stretches it reads: a "<%=" is
+// closed when some "%>" follows it before the text's first NUL.
 #include "output_shields.h"
 
 #include <gtest/gtest.h>
@@ -15,50 +15,28 @@ namespace {
 
 using testing::CLiteral;
 
-// Where the "<%=" of a text stand (their "%") and whether each is shielded, in document order,
-// by the rule as written. The text ends at its first NUL.
-struct RulePlan {
-  std::vector<std::size_t> openings;
-  std::vector<bool> shielded;
+// Where the "<%=" of a text stand (their "%"), in document order, and whether a "%>" follows
+// each before the first NUL.
+struct Openings {
+  std::vector<std::size_t> at;
+  std::vector<bool> closed;
 };
 
-RulePlan ByTheRule(std::string_view text) {
+Openings AsWritten(std::string_view text) {
   text = text.substr(0, text.find('\0'));
-  RulePlan plan;
-  std::vector<std::size_t> closings;
-  for (std::size_t at = 0; at + 1 < text.size(); ++at) {
-    if (text[at] != '%') continue;
-    if (text[at + 1] == '>') {
-      closings.push_back(at);
-    } else if (at > 0 && text[at - 1] == '<' && text[at + 1] == '=') {
-      plan.openings.push_back(at);
-    }
+  Openings openings;
+  for (std::size_t at = text.find("<%="); at != std::string_view::npos;
+       at = text.find("<%=", at + 1)) {
+    openings.at.push_back(at + 1);
+    openings.closed.push_back(text.find("%>", at + 2) != std::string_view::npos);
   }
-  std::vector<bool> taken(closings.size(), false);
-  plan.shielded.assign(plan.openings.size(), false);
-  for (std::size_t i = plan.openings.size(); i-- > 0;) {
-    for (std::size_t j = 0; j < closings.size(); ++j) {
-      if (closings[j] > plan.openings[i] && !taken[j]) {
-        taken[j] = true;
-        plan.shielded[i] = true;
-        break;
-      }
-    }
-  }
-  return plan;
+  return openings;
 }
 
-std::vector<bool> Planned(const std::string& text, const std::vector<std::size_t>& openings,
-                          std::size_t spare_reading) {
-  ShieldPlanner planner(text, spare_reading);
-  std::vector<bool> planned;
-  for (const std::size_t at : openings) planned.push_back(planner.TakeOpening(text.data() + at));
-  return planned;
-}
-
-// Read on from each "<%=", planned backward once the readings outgrow their room (at once
-// without room), or both in turn: the plan is the rule's, up to the first NUL.
-TEST(ShieldPlanner, FollowsTheRule) {
+// Asked at every "<%=" in order, or at every other one, as the page scan asks only those
+// outside script: the answers are the text's, up to the first NUL, wherever the stretches
+// of sixty-four bytes fall.
+TEST(ShieldPlanner, TellsWhetherAClosingFollows) {
   std::mt19937 random(7);
   for (const std::string_view alphabet :
        {std::string_view("<%=> x"), std::string_view("<%=>"), std::string_view("%%%<=>>"),
@@ -69,30 +47,21 @@ TEST(ShieldPlanner, FollowsTheRule) {
     for (int round = 0; round < 2000; ++round) {
       std::string text(random() % 300, ' ');
       for (char& c : text) c = alphabet[random() % alphabet.size()];
-      const RulePlan expected = ByTheRule(text);
-      for (const std::size_t spare :
-           {ShieldPlanner::kSpareReading, std::size_t{0}, std::size_t{40}}) {
-        ASSERT_EQ(Planned(text, expected.openings, spare), expected.shielded)
-            << CLiteral(text) << " spare " << spare;
+      const Openings expected = AsWritten(text);
+      for (const std::size_t step : {1, 2}) {
+        ShieldPlanner planner(text);
+        for (std::size_t k = 0; k < expected.at.size(); k += step) {
+          ASSERT_EQ(planner.TakeOpening(text.data() + expected.at[k]), expected.closed[k])
+              << CLiteral(text) << " at " << expected.at[k];
+          ASSERT_EQ(planner.Open(), expected.closed[k]);
+          planner.TakeClosing();
+        }
       }
       const std::string_view before_nul = std::string_view(text).substr(0, text.find('\0'));
       ASSERT_EQ(ShieldPlanner(text).HoldsOpening(), before_nul.find("<%") != std::string::npos)
           << CLiteral(text);
     }
   }
-}
-
-// The backward plan starts after the NUL: more than a word of decisions there, none of them
-// left over for the text before it.
-TEST(ShieldPlanner, PlansNothingAfterTheNul) {
-  std::string after;
-  for (int k = 0; k < 100; ++k) after += "<%=";
-  for (int k = 0; k < 100; ++k) after += "%>";
-  const std::string text = "<%= a %><%= b %><%= c" + std::string(100, ' ') + '\0' + after;
-  const RulePlan expected = ByTheRule(text);
-  ASSERT_EQ(expected.shielded, (std::vector<bool>{true, true, false}));
-  EXPECT_EQ(Planned(text, expected.openings, 0), expected.shielded);
-  EXPECT_EQ(Planned(text, expected.openings, ShieldPlanner::kSpareReading), expected.shielded);
 }
 
 // A line needs no look at its brackets while no shield is open and it holds no "<%=".
@@ -103,9 +72,8 @@ TEST(ShieldPlanner, TellsALineWithoutShields) {
   EXPECT_FALSE(planner.NoneIn("<%= a %> b"));
   ASSERT_TRUE(planner.TakeOpening(text.data() + 1));
   EXPECT_FALSE(planner.NoneIn(" b %>"));
-  EXPECT_TRUE(planner.TakeClosing());
+  planner.TakeClosing();
   EXPECT_TRUE(planner.NoneIn(" b %>"));
-  EXPECT_FALSE(planner.TakeClosing());
 }
 
 }  // namespace

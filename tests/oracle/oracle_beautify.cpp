@@ -54,21 +54,37 @@ const char* EndIfWords(KeywordCase keyword_case) {
 }
 const Units kCloseShield = Tagged(">>>>%%");
 
-// Every "<%=" followed later by a "%>" becomes a shielded bracket, and so does that "%>".
-// The scan runs backwards and reads the text form afresh at every test.
+// The page read from its start as the ASP engine reads it: outside script, a "<%" opens a
+// block that the next "%>" ends (not the "%" of a "<%>"), and every "<%" inside a block is
+// text. A block opened by "<%=" that some "%>" closes (the first one after it, a "<%>"'s too)
+// becomes a shield: its brackets are shielded, and each "<%" inside it is marked plain.
 void ShieldOutputExpressions(UnitLineList& list) {
-  int start = Length(list.Text()) - 2;
-  for (int a = start; a >= 1; --a) {
-    Units t = list.Text();
-    if (Copy(t, a, 3) != U("<%=")) continue;
-    for (int p = a + 2; p <= Length(t) - 1; ++p) {
-      if (Copy(t, p, 2) == U("%>")) {
-        list.SetText(Copy(t, 1, a - 1) + kOpenShield + Copy(t, a + 3, p - a - 3) + kCloseShield +
-                     Rest(t, p + 2));
-        break;
+  const Units t = list.Text();
+  Units result;
+  bool in_block = false;
+  for (int p = 1; p <= Length(t);) {
+    if (in_block && Copy(t, p, 2) == U("%>")) {
+      in_block = false;
+      result += U("%>");
+      p += 2;
+    } else if (!in_block && Copy(t, p, 3) == U("<%=") && Pos(U("%>"), t, p + 3) > 0) {
+      int close = Pos(U("%>"), t, p + 3);
+      Units inside = Copy(t, p + 3, close - p - 3);
+      for (int q = Pos(U("<%"), inside); q > 0; q = Pos(U("<%"), inside, q + 2)) {
+        inside[q] += oracle::kPlain;
       }
+      result += kOpenShield + inside + kCloseShield;
+      p = close + 2;
+    } else if (Copy(t, p, 2) == U("<%")) {
+      in_block = true;
+      result += U("<%");
+      p += 2;
+    } else {
+      result += t[p - 1];
+      ++p;
     }
   }
+  list.SetText(result);
 }
 
 Units Trim(const Units& line) {
@@ -115,6 +131,17 @@ Units CollapsePiece(Units piece, Encoding encoding) {
   return piece;
 }
 
+// Whether the split cuts the line at units p and p+1: a "<%" not followed by "=" or "@", or a
+// "%>", whether an attribute value holds it or not.
+bool SplitAt(const Units& line, int p) {
+  auto percent = [&](int at) {
+    return at <= Length(line) && (line[at - 1] == '%' || line[at - 1] == oracle::kPercentInValue);
+  };
+  if (p + 1 > Length(line)) return false;
+  if (line[p - 1] == '<' && percent(p + 1)) return Pos(Copy(line, p + 2, 1), U("=@")) == 0;
+  return percent(p) && line[p] == '>';
+}
+
 // A trimmed line evened out. Each piece that the split will cut the line into (at every "<%"
 // not followed by "=" or "@", and at every "%>": the delimiters left are those that open or
 // close script; none with script throughout) is evened out on its own, as the line it
@@ -145,9 +172,7 @@ Units EvenOutLine(const Units& line, const std::vector<std::pair<int, int>>& kep
       literals.push_back(Copy(line, p, last - p + 1));
       piece.push_back(kKeptLiteral);
       p = last + 1;
-    } else if (!script_throughout &&
-               ((Copy(line, p, 2) == U("<%") && Pos(Copy(line, p + 2, 1), U("=@")) == 0) ||
-                Copy(line, p, 2) == U("%>"))) {
+    } else if (!script_throughout && SplitAt(line, p)) {
       flush();
       result += Copy(line, p, 2);
       p += 2;
@@ -300,12 +325,34 @@ void SplitOpeningsBeforeCode(UnitLineList& list) {
   list.SetText(result);
 }
 
+// A block held in an attribute value: a line break after its "<%" and before its "%>", the
+// blanks and control bytes beside the break dropped, so that the brackets stay with the value.
+void SplitBlocksInValues(UnitLineList& list) {
+  const Units t = list.Text();
+  const Units in_value(1, oracle::kPercentInValue);
+  Units result;
+  auto trimmable = [](Unit u) { return oracle::IsTrimmable(u) && u != '\r' && u != '\n'; };
+  for (int p = 1; p <= Length(t); ++p) {
+    if (t[p - 1] == oracle::kPercentInValue && p > 1 && t[p - 2] == '<') {
+      result += in_value + U("\r\n");
+      while (p < Length(t) && trimmable(t[p])) ++p;
+    } else if (t[p - 1] == oracle::kPercentInValue) {
+      while (!result.empty() && trimmable(result.back())) result.pop_back();
+      result += U("\r\n") + in_value;
+    } else {
+      result += t[p - 1];
+    }
+  }
+  list.SetText(result);
+}
+
 void SplitDelimiters(UnitLineList& list) {
   ApplyAll(list, U("<% "), U("\r\n<% \r\n"));
   SplitOpeningsBeforeCode(list);
   ApplyAll(list, U("<%\r\n"), U("\r\n<% \r\n"));
   ApplyAll(list, U("%>"), U("\r\n%>\r\n"));
   ApplyAll(list, U("<%\r\n"), U("\r\n<% \r\n"));
+  SplitBlocksInValues(list);
   ApplyAll(list, U("\r\n\r\n"), U("\r\n"));
   DropEmptyLines(list);
 }
@@ -938,7 +985,8 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
                            (settings.kind == DocumentKind::Auto && Pos(U("<%"), list.Text()) == 0);
 
   report("Working: Step 1");
-  ShieldOutputExpressions(list);
+  // In a document that is VBScript throughout every "<%=" stands in script: it is text.
+  if (!script_throughout) ShieldOutputExpressions(list);
   std::vector<oracle::LineReading> readings =
       script_throughout
           ? std::vector<oracle::LineReading>(list.Count(), {.wholly_script = true, .kept = {}})
@@ -967,6 +1015,7 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   std::vector<Units> indents = layout_reads_input
                                    ? PieceIndents(collapsed, blanks, list, script_throughout)
                                    : std::vector<Units>(list.Count());
+  ApplyAll(list, Units(1, oracle::kPercentInValue), U("%"));
   IndentationPass(settings, script_throughout, std::move(indents)).Run(list);
   if (settings.blank_lines == BlankLines::Keep) KeepOneEmptyLinePerRun(list);
 

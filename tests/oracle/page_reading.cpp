@@ -78,13 +78,7 @@ class PageReader {
     bool after_equals = false;
     int script_tag = 0;  // in a <script> tag: where its "<" stands
     int kept_from = 0;   // in a literal that keeps its bytes: where its inside starts
-    // A line that begins with a "<%" opening script from inside the value goes on with no
-    // value left open: the split cuts lines there.
-    int first = 1;
-    while (first <= Length(line) && IsTrimmable(line[first - 1])) ++first;
-    if (open_value_ != 0 && At(line, first, "<%") && Pos(U("%>"), line, first + 2) == 0) {
-      open_value_ = 0;
-    }
+    bool kept_to_quote = false;  // the kept literal ends after the open value's closing quote
     if (open_value_ != 0) {
       in_tag = true;
       value_quote = open_value_;
@@ -98,10 +92,23 @@ class PageReader {
     };
     for (int p = 1; p <= Length(line);) {
       if (script_) {
-        // Script runs to the next "%>"; a further "<%" in it is plain text.
+        // Script runs to the next "%>"; a further "<%" in it is plain text. A block held in
+        // an attribute value ends inside it: the reading goes on in the value.
         if (At(line, p, "%>")) {
           script_ = false;
           delimiter = true;
+          if (value_around_script_ != 0) {
+            line[p - 1] = kPercentInValue;
+            in_tag = true;
+            value_quote = value_around_script_;
+            after_equals = value_around_script_follows_equals_;
+            // The rest of the value keeps its bytes, its closing quote with it.
+            if (body_ != Body::VBScript) {
+              kept_from = p + 2;
+              kept_to_quote = true;
+            }
+            value_around_script_ = 0;
+          }
           p += 2;
         } else if (At(line, p, "<%")) {
           MakePlain(line, p + 1);
@@ -118,6 +125,7 @@ class PageReader {
         p += 2;
       } else if (At(line, p, "<%")) {
         int close = Pos(U("%>"), line, p + 2);
+        while (close > 0 && line[close - 2] == '<') close = Pos(U("%>"), line, close + 1);
         if ((in_tag || string_quote != 0) && close > 0) {
           // Inline: the block and every "<%" inside it are plain text.
           for (int q = p; q > 0 && q + 1 < close; q = Pos(U("<%"), line, q + 2)) {
@@ -129,11 +137,17 @@ class PageReader {
           end_kept(p);
           script_ = true;
           delimiter = true;
+          if (in_tag && value_quote != 0) {
+            // "<%=" and "<%@" keep what follows them anyway; their "%>" stays in the value all the same.
+            if (Pos(Copy(line, p + 2, 1), U("=@")) == 0) line[p] = kPercentInValue;
+            value_around_script_ = value_quote;
+            value_around_script_follows_equals_ = after_equals;
+          }
           p += 2;
         }
       } else if (At(line, p, "%>")) {
-        MakePlain(line, p);  // closes nothing in HTML
-        p += 2;
+        MakePlain(line, p);  // closes nothing in HTML, but its ">" ends the tag it stands in
+        p += 1;
       } else if (u == '<' && body_ != Body::None && ScriptTag(line, p) < 0) {
         // The body ends here, wherever the reading stands; the closing tag is a tag.
         end_kept(p);
@@ -171,7 +185,12 @@ class PageReader {
           }
         } else if (open == u) {
           open = 0;
-          if (u == '\'') end_kept(p);
+          if (kept_to_quote) {
+            end_kept(p + 1);
+            kept_to_quote = false;
+          } else if (u == '\'') {
+            end_kept(p);
+          }
         }
         ++p;
       } else {
@@ -189,7 +208,10 @@ class PageReader {
  private:
   Units Verbatim(const Units& line) const {
     Units marked(1, script_ ? kVerbatimThenScript : kVerbatimThenHtml);
-    for (Unit u : line) marked.push_back(u <= 0xFF ? u + kPlain : u);
+    for (Unit u : line) {
+      if (u == kPercentInValue) u = '%';
+      marked.push_back(u <= 0xFF ? u + kPlain : u);
+    }
     return marked;
   }
 
@@ -197,6 +219,10 @@ class PageReader {
   bool verbatim_ = false;
   Body body_ = Body::None;
   Unit open_value_ = 0;
+  // The script block the reading is in was opened inside an attribute value: the value's
+  // quote, and whether it follows its "=".
+  Unit value_around_script_ = 0;
+  bool value_around_script_follows_equals_ = false;
 };
 
 }  // namespace

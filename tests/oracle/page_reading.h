@@ -14,6 +14,9 @@
 namespace quellin::oracle {
 
 inline constexpr Unit kPlain = 0x200;  // added to a byte that is plain text to every rule
+// The "%" of a "<%" that an attribute value holds and whose block closes on a later line, and
+// of that block's "%>": the block stays in the value (the split keeps its brackets there).
+inline constexpr Unit kPercentInValue = 0x3C0;
 inline constexpr Unit kVerbatimThenHtml = 0x300;
 inline constexpr Unit kVerbatimThenScript = 0x301;
 
@@ -24,7 +27,8 @@ struct LineReading {
   bool wholly_script = false;
   // The insides of the single-quoted literals that keep their bytes: an attribute value in a
   // tag outside <script> bodies, or a string (or value) in a body of any language but
-  // VBScript. Each is its first and last position in the line as read, before the trim.
+  // VBScript; and the rest of a value after the "%>" of a block it holds, its closing quote
+  // with it. Each is its first and last position in the line as read, before the trim.
   std::vector<std::pair<int, int>> kept;
 };
 
@@ -32,9 +36,10 @@ struct LineReading {
 //
 // Two readings go on over line ends. A line that ends inside an attribute value whose quote
 // follows its "=" (blanks and TABs between), outside script and outside <script> bodies, leaves
-// the value open: the next line is read from inside it, and is verbatim; but a line that
-// begins with a "<%" that opens script from inside the value (its block not closed on the
-// line) is read afresh, with no value open, as the line that the split cuts there. A <script>
+// the value open: the next line is read from inside it, and is verbatim. A script block that
+// a value holds and that closes on a later line stays in it (kPercentInValue), and the
+// reading goes on in the value after its "%>". A "%>" in HTML is plain, but its ">" ends the
+// tag it stands in. A <script>
 // tag that ends on its line (its name SCRIPT, read outside tags and outside strings of a body)
 // opens a body, of VBScript when its attributes say so, up to the next "</script" wherever it
 // stands, which is read as a tag. In a body that is not VBScript a string is text, where no
