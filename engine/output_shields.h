@@ -27,9 +27,6 @@ class ShieldPlanner {
   // Whether a shield is open.
   bool Open() const { return open_; }
 
-  // Whether no bracket of the line is a shield: none is open, and the line holds no "<%=".
-  bool NoneIn(std::string_view line) const;
-
   // Called at the first "%>" after an open shield's "<%=": it closes the shield.
   void TakeClosing() { open_ = false; }
 

@@ -218,14 +218,10 @@ std::size_t PageScan::ReserveForLongLine(std::string_view line) {
 // Takes the shields of the line from the plan, in line order; returns whether the line may
 // hold a delimiter that is none of them. The blocks are followed as the reading follows them:
 // a "<%" opens one that the first "%>" after it ends (not the "%" of a "<%>"), and a "<%" or
-// "<%=" inside a block or a shield is text. Where no shield is open and the line holds no
-// output expression, every delimiter is another: a long line is asked that first, a short one
-// holds fewer delimiters than the question costs. In a document that is VBScript throughout,
-// every "<%=" stands in script: it is text, and no line holds a shield.
+// "<%=" inside a block or a shield is text. In a document that is VBScript throughout, every
+// "<%=" stands in script: it is text, and no line holds a shield.
 bool PageScan::FindShields(std::string_view line) {
-  if (script_throughout_ || (line.size() >= kLongShieldLine && shields_.NoneIn(line))) {
-    return NextDelimiterPercent(line, 0) < line.size();
-  }
+  if (script_throughout_) return NextDelimiterPercent(line, 0) < line.size();
   bool other_delimiter = false;
   bool in_block = in_script_;
   for (std::size_t at = NextDelimiterPercent(line, 0); at < line.size();

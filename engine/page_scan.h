@@ -68,7 +68,6 @@ class PageScan {
   static constexpr std::size_t kLongLine = 4096;
   std::size_t ReserveForLongLine(std::string_view line);
   bool FindShields(std::string_view line);
-  static constexpr std::size_t kLongShieldLine = 64;
   // Most lines with delimiters hold no shield, or none past the place asked about.
   std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false) {
     return next_shield_ < shields_found_.size() ? ShieldAhead(line, at, ahead) : 0;

@@ -1,5 +1,5 @@
-// The planner must tell what the text says, whatever the stretches it reads: a "<%=" is
-// closed when some "%>" follows it before the text's first NUL.
+// The planner must tell what the text says: a "<%=" is closed when some "%>" follows it
+// before the text's first NUL.
 #include "output_shields.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,7 @@ Openings AsWritten(std::string_view text) {
 }
 
 // Asked at every "<%=" in order, or at every other one, as the page scan asks only those
-// outside script: the answers are the text's, up to the first NUL, wherever the stretches
-// of sixty-four bytes fall.
+// outside script: the answers are the text's, up to the first NUL.
 TEST(ShieldPlanner, TellsWhetherAClosingFollows) {
   std::mt19937 random(7);
   for (const std::string_view alphabet :
@@ -62,18 +61,6 @@ TEST(ShieldPlanner, TellsWhetherAClosingFollows) {
           << CLiteral(text);
     }
   }
-}
-
-// A line needs no look at its brackets while no shield is open and it holds no "<%=".
-TEST(ShieldPlanner, TellsALineWithoutShields) {
-  const std::string text = "<%= a %> b %> <% c";
-  ShieldPlanner planner(text);
-  EXPECT_TRUE(planner.NoneIn("b %> <% c"));
-  EXPECT_FALSE(planner.NoneIn("<%= a %> b"));
-  ASSERT_TRUE(planner.TakeOpening(text.data() + 1));
-  EXPECT_FALSE(planner.NoneIn(" b %>"));
-  planner.TakeClosing();
-  EXPECT_TRUE(planner.NoneIn(" b %>"));
 }
 
 }  // namespace
