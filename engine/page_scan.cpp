@@ -76,8 +76,8 @@ bool IsBlankOrTab(char c) {
 }
 
 // Whether the quote at `at` follows an "=", blanks and TABs between: it opens an attribute
-// value, as a browser reads a tag. The "=" of an output expression's "<%=" is none: where the
-// reading meets a quote right after it, it is a shield's.
+// value, as a browser reads a tag. The "=" of a "<%=" is none: where the reading meets a quote
+// right after it, it is a shield's, or script's where the "<%=" is text.
 inline bool FollowsEquals(std::string_view line, std::size_t at) {
   while (at > 0 && IsBlankOrTab(line[at - 1])) --at;
   return at > 0 && line[at - 1] == '=' && !(at >= 3 && line.substr(at - 3, 2) == "<%");

@@ -42,11 +42,13 @@ bool IsBlankUnit(Unit u) {
   return u == ' ' || u == '\t';
 }
 
-// Whether the quote at p follows an "=", blanks and TABs between.
+// Whether the quote at p follows an "=", blanks and TABs between; the "=" of a "<%=" that is
+// plain text is none either.
 bool FollowsEquals(const Units& line, int p) {
   int q = p - 1;
   while (q >= 1 && IsBlankUnit(line[q - 1])) --q;
-  return q >= 1 && line[q - 1] == '=';
+  if (q < 1 || line[q - 1] != '=') return false;
+  return !(q >= 3 && line[q - 3] == '<' && (line[q - 2] == '%' || line[q - 2] == '%' + kPlain));
 }
 
 // For "<" at p: +1 for a <script> tag, -1 for a </script> tag, 0 otherwise.
