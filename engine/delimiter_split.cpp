@@ -52,7 +52,7 @@ void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
     if (at > 0 && line[at - 1] == '<') {
       const char next = at + 1 < line.size() ? line[at + 1] : '\0';
       if (next != '=' && next != '@') {
-        if (delimiters == 1 && pieces_.opening_in_value) {
+        if (delimiters == 1 && pieces_.opening_in_literal) {
           directive_in_piece_ = false;  // the piece opens script, a directive before it or not
           Emit(line.substr(from, at + 1 - from));
         } else {
@@ -70,7 +70,7 @@ void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
       directive_in_piece_ = true;
     } else {
       Emit(line.substr(from, at - from));
-      if (delimiters == all && pieces_.closing_in_value) {
+      if (delimiters == all && pieces_.closing_in_literal) {
         from = at;
       } else {
         EmitDelimiter(false);

@@ -165,7 +165,7 @@ void PageScan::Line(std::string_view line, bool holds_percent) {
 
 void PageScan::LineWithPercent(std::string_view line, std::string_view trimmed) {
   shields_found_.clear();
-  pieces_.opening_in_value = pieces_.closing_in_value = false;
+  pieces_.opening_in_literal = pieces_.closing_in_literal = false;
   const std::size_t room = trimmed.size() < kLongLine ? 0 : ReserveForLongLine(trimmed);
   const bool holds_delimiter = FindShields(trimmed);
   if (script_throughout_) {
@@ -364,8 +364,8 @@ std::size_t PageScan::InBodyTag(std::string_view line, std::size_t at, TagState&
 }
 
 // Script runs to the next "%>". A "<%" on the way is plain text, so the "%" of a "<%>"
-// belongs to that "<%" and closes nothing. A block opened inside an attribute value ends
-// inside it: the reading goes on in the value. Returns where HTML goes on.
+// belongs to that "<%" and closes nothing. A block opened inside a literal ends inside it: the
+// reading goes on in the literal. Returns where HTML goes on.
 std::size_t PageScan::InScript(std::string_view line, std::size_t at, TagState& tag) {
   // An opening on this line may have found the first "%>" after it.
   at = first_free_closing_ != kNone ? std::exchange(first_free_closing_, kNone)
@@ -373,13 +373,18 @@ std::size_t PageScan::InScript(std::string_view line, std::size_t at, TagState& 
   if (at == line.size()) return at;
   delimiters_.Add(line, at);
   in_script_ = false;
-  if (value_around_script_ != 0) {
-    pieces_.closing_in_value = true;
-    tag.in_tag = true;
-    tag.value_quote = std::exchange(value_around_script_, 0);
-    tag.value_after_equals = value_around_script_follows_equals_;
-    // The rest of the value keeps its bytes, its closing quote with it: the line's quotes are
-    // counted from the line's start, where the value was open already.
+  if (literal_around_script_.quote != 0) {
+    pieces_.closing_in_literal = true;
+    const HeldLiteral held = std::exchange(literal_around_script_, {});
+    if (held.in_tag) {
+      tag.in_tag = true;
+      tag.value_quote = held.quote;
+      tag.value_after_equals = held.after_equals;
+    } else {
+      tag.string_quote = held.quote;
+    }
+    // The rest of the literal keeps its bytes, its closing quote with it: the line's quotes are
+    // counted from the line's start, where the literal was open already.
     if (body_ != Body::VBScript) {
       tag.kept_from = line.data() + at + 2;
       tag.kept_to_quote = true;
@@ -456,9 +461,10 @@ std::size_t PageScan::FreeClosing(std::string_view line, std::size_t from) {
 }
 
 // A "<%" in HTML: inline when it stands in a tag or a string and closes on this line, else
-// the start of a script block. A block that an attribute value holds and that closes on a
-// later line stays in the value: the split keeps the "<%" with what precedes it, and its
-// "%>" with what follows, so that no line break enters the value.
+// the start of a script block. A block that closes on a later line, held in an attribute
+// value or in a string of a <script> body (not VBScript), stays in that literal: the split
+// keeps the "<%" with what precedes it, and its "%>" with what follows, so that no line break
+// enters the literal.
 std::size_t PageScan::Opening(std::string_view line, std::size_t at, TagState& tag) {
   const std::size_t close = FreeClosing(line, at + 2);
   if ((tag.in_tag || tag.string_quote != 0) && close < line.size()) {
@@ -468,10 +474,11 @@ std::size_t PageScan::Opening(std::string_view line, std::size_t at, TagState& t
   delimiters_.Add(line, at + 1);
   in_script_ = true;
   first_free_closing_ = close;
-  if (tag.in_tag && tag.value_quote != 0) {
-    pieces_.opening_in_value = true;
-    value_around_script_ = tag.value_quote;
-    value_around_script_follows_equals_ = tag.value_after_equals;
+  const bool in_value = tag.in_tag && tag.value_quote != 0;
+  if (in_value || (body_ == Body::Script && tag.string_quote != 0)) {
+    pieces_.opening_in_literal = true;
+    literal_around_script_ = {in_value ? tag.value_quote : tag.string_quote, in_value,
+                              tag.value_after_equals};
   }
   return at + 2;
 }

@@ -6,8 +6,9 @@
 // inside an output expression, a further "<%" is plain text. A "<% ... %>" that stands inside
 // a tag or a quoted string and closes on its own line stays inline: its delimiters become
 // plain text, so that it is never split (which would put line breaks into an attribute value
-// or a string) and classes no line. One that an attribute value holds and that closes on a
-// later line stays in the value (LinePieces::opening_in_value). A "%>" in HTML closes nothing
+// or a string) and classes no line. One that an attribute value or a string of a <script>
+// body holds and that closes on a later line stays in that literal
+// (LinePieces::opening_in_literal). A "%>" in HTML closes nothing
 // and is plain text as well, but its ">" ends the tag it stands in. Lines from a <pre> or
 // <textarea> tag to its closing tag are verbatim: they leave the run as they came.
 //
@@ -108,10 +109,15 @@ class PageScan {
   Body body_ = Body::None;
   char open_value_ = 0;  // the quote of an attribute value the line before left open
   bool starts_in_shield_ = false;  // the line begins inside an output expression
-  // The script block the reading is in was opened inside an attribute value: the value's
-  // quote, and whether it follows its "=", for the reading to go on in it.
-  char value_around_script_ = 0;
-  bool value_around_script_follows_equals_ = false;
+  // The literal a script block was opened in, for the reading to go on in it after the block:
+  // its quote (none when the block stands in no literal), whether it is an attribute value (or
+  // a string of a <script> body), and whether that value's quote follows its "=".
+  struct HeldLiteral {
+    char quote = 0;
+    bool in_tag = false;
+    bool after_equals = false;
+  };
+  HeldLiteral literal_around_script_;
   std::vector<StandInPiece> shields_found_;  // the line's shields, in line order
   std::size_t next_shield_ = 0;              // the first of them at or after the place being read
   LineDelimiters delimiters_;                // those that open or close script

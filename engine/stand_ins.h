@@ -50,11 +50,11 @@ struct LinePieces {
   // The line lies wholly in script: the document is VBScript throughout, or the line starts in
   // a script block and no delimiter on it opens or closes script. Its comment keeps its bytes.
   bool wholly_script = false;
-  // The line's last delimiter is a "<%" that an attribute value holds and that closes on a
-  // later line: it stays with what precedes it. Its "%>" is then the first delimiter of a later
-  // line, and stays with what follows it (closing_in_value).
-  bool opening_in_value = false;
-  bool closing_in_value = false;
+  // The line's last delimiter is a "<%" that an attribute value or a string of a <script>
+  // body holds and that closes on a later line: it stays with what precedes it. Its "%>" is then the first delimiter of a later
+  // line, and stays with what follows it (closing_in_literal).
+  bool opening_in_literal = false;
+  bool closing_in_literal = false;
   // The single-quoted literals of the line's HTML that keep their bytes, in line order (see
   // PageScan); none on most lines.
   std::vector<KeptBytes> kept;

@@ -434,9 +434,10 @@ const Row kSingleQuoteRows[] = {
      {"<SCRIPT LANGUAGE = \"VBScript\">", "x  =  1 '  c   d", "</SCRIPT>"},
      {"<SCRIPT LANGUAGE = \"VBScript\">", "  x = 1 ' c d", "</SCRIPT>"},
      kAsp},
-    {"ScriptBlockInsideTheStringSplitsIt",
+    // A block in the string that closes lines later stays in it, and so do the string's bytes.
+    {"ScriptBlockInsideTheStringStaysInIt",
      {"<script>", "s = 'a  b<%", "x", "%>c  d'", "</script>"},
-     {"<script>", "s = 'a  b", "<%", "x", "%>", "c d'", "</script>"},
+     {"<script>", "s = 'a  b<%", "x", "%>c  d'", "</script>"},
      kAsp},
 };
 
@@ -474,6 +475,11 @@ const Row kAttributeValueRows[] = {
     {"BlockInASingleQuotedValue",
      {"<a title='<%", "x", "%>  two  spaces'>  y"},
      {"<a title='<%", "x", "%>  two  spaces'> y"}},
+    {"BlockInAScriptString",
+     {"<script>", "var s = \"<%", "If a Then", "Response.Write u", "End If", "%>  x\";  y",
+      "</script>"},
+     {"<script>", "var s = \"<%", "If a Then", "  Response.Write u", "End If", "%>  x\"; y",
+      "</script>"}},
     {"ValueOpenedInsideAScriptBlockIsScript",
      {"<%", "x = \"<td title=\"\"a", "  b  c\"", "%>"},
      {"<%", "x = \"<td title=\"\"a", "b c\"", "%>"}},

@@ -135,7 +135,7 @@ Units CollapsePiece(Units piece, Encoding encoding) {
 // "%>", whether an attribute value holds it or not.
 bool SplitAt(const Units& line, int p) {
   auto percent = [&](int at) {
-    return at <= Length(line) && (line[at - 1] == '%' || line[at - 1] == oracle::kPercentInValue);
+    return at <= Length(line) && (line[at - 1] == '%' || line[at - 1] == oracle::kPercentInLiteral);
   };
   if (p + 1 > Length(line)) return false;
   if (line[p - 1] == '<' && percent(p + 1)) return Pos(Copy(line, p + 2, 1), U("=@")) == 0;
@@ -327,16 +327,16 @@ void SplitOpeningsBeforeCode(UnitLineList& list) {
 
 // A block held in an attribute value: a line break after its "<%" and before its "%>", the
 // blanks and control bytes beside the break dropped, so that the brackets stay with the value.
-void SplitBlocksInValues(UnitLineList& list) {
+void SplitBlocksInLiterals(UnitLineList& list) {
   const Units t = list.Text();
-  const Units in_value(1, oracle::kPercentInValue);
+  const Units in_value(1, oracle::kPercentInLiteral);
   Units result;
   auto trimmable = [](Unit u) { return oracle::IsTrimmable(u) && u != '\r' && u != '\n'; };
   for (int p = 1; p <= Length(t); ++p) {
-    if (t[p - 1] == oracle::kPercentInValue && p > 1 && t[p - 2] == '<') {
+    if (t[p - 1] == oracle::kPercentInLiteral && p > 1 && t[p - 2] == '<') {
       result += in_value + U("\r\n");
       while (p < Length(t) && trimmable(t[p])) ++p;
-    } else if (t[p - 1] == oracle::kPercentInValue) {
+    } else if (t[p - 1] == oracle::kPercentInLiteral) {
       while (!result.empty() && trimmable(result.back())) result.pop_back();
       result += U("\r\n") + in_value;
     } else {
@@ -352,7 +352,7 @@ void SplitDelimiters(UnitLineList& list) {
   ApplyAll(list, U("<%\r\n"), U("\r\n<% \r\n"));
   ApplyAll(list, U("%>"), U("\r\n%>\r\n"));
   ApplyAll(list, U("<%\r\n"), U("\r\n<% \r\n"));
-  SplitBlocksInValues(list);
+  SplitBlocksInLiterals(list);
   ApplyAll(list, U("\r\n\r\n"), U("\r\n"));
   DropEmptyLines(list);
 }
@@ -1015,7 +1015,7 @@ std::string OracleBeautify(std::string_view bytes, const BeautifySettings& setti
   std::vector<Units> indents = layout_reads_input
                                    ? PieceIndents(collapsed, blanks, list, script_throughout)
                                    : std::vector<Units>(list.Count());
-  ApplyAll(list, Units(1, oracle::kPercentInValue), U("%"));
+  ApplyAll(list, Units(1, oracle::kPercentInLiteral), U("%"));
   IndentationPass(settings, script_throughout, std::move(indents)).Run(list);
   if (settings.blank_lines == BlankLines::Keep) KeepOneEmptyLinePerRun(list);
 

@@ -94,22 +94,26 @@ class PageReader {
     };
     for (int p = 1; p <= Length(line);) {
       if (script_) {
-        // Script runs to the next "%>"; a further "<%" in it is plain text. A block held in
-        // an attribute value ends inside it: the reading goes on in the value.
+        // Script runs to the next "%>"; a further "<%" in it is plain text. A block held in a
+        // literal ends inside it: the reading goes on in the literal.
         if (At(line, p, "%>")) {
           script_ = false;
           delimiter = true;
-          if (value_around_script_ != 0) {
-            line[p - 1] = kPercentInValue;
-            in_tag = true;
-            value_quote = value_around_script_;
-            after_equals = value_around_script_follows_equals_;
-            // The rest of the value keeps its bytes, its closing quote with it.
+          if (held_quote_ != 0) {
+            line[p - 1] = kPercentInLiteral;
+            if (held_in_tag_) {
+              in_tag = true;
+              value_quote = held_quote_;
+              after_equals = held_after_equals_;
+            } else {
+              string_quote = held_quote_;
+            }
+            // The rest of the literal keeps its bytes, its closing quote with it.
             if (body_ != Body::VBScript) {
               kept_from = p + 2;
               kept_to_quote = true;
             }
-            value_around_script_ = 0;
+            held_quote_ = 0;
           }
           p += 2;
         } else if (At(line, p, "<%")) {
@@ -139,11 +143,14 @@ class PageReader {
           end_kept(p);
           script_ = true;
           delimiter = true;
-          if (in_tag && value_quote != 0) {
-            // "<%=" and "<%@" keep what follows them anyway; their "%>" stays in the value all the same.
-            if (Pos(Copy(line, p + 2, 1), U("=@")) == 0) line[p] = kPercentInValue;
-            value_around_script_ = value_quote;
-            value_around_script_follows_equals_ = after_equals;
+          // Held in an attribute value, or in a string of a body that is not VBScript.
+          bool in_value = in_tag && value_quote != 0;
+          if (in_value || (body_ == Body::Script && string_quote != 0)) {
+            // "<%=" and "<%@" keep what follows them anyway; their "%>" is held all the same.
+            if (Pos(Copy(line, p + 2, 1), U("=@")) == 0) line[p] = kPercentInLiteral;
+            held_quote_ = in_value ? value_quote : string_quote;
+            held_in_tag_ = in_value;
+            held_after_equals_ = after_equals;
           }
           p += 2;
         }
@@ -211,7 +218,7 @@ class PageReader {
   Units Verbatim(const Units& line) const {
     Units marked(1, script_ ? kVerbatimThenScript : kVerbatimThenHtml);
     for (Unit u : line) {
-      if (u == kPercentInValue) u = '%';
+      if (u == kPercentInLiteral) u = '%';
       marked.push_back(u <= 0xFF ? u + kPlain : u);
     }
     return marked;
@@ -221,10 +228,11 @@ class PageReader {
   bool verbatim_ = false;
   Body body_ = Body::None;
   Unit open_value_ = 0;
-  // The script block the reading is in was opened inside an attribute value: the value's
-  // quote, and whether it follows its "=".
-  Unit value_around_script_ = 0;
-  bool value_around_script_follows_equals_ = false;
+  // The literal the script block the reading is in was opened in: its quote (0 for none),
+  // whether it is an attribute value, and whether that value's quote follows its "=".
+  Unit held_quote_ = 0;
+  bool held_in_tag_ = false;
+  bool held_after_equals_ = false;
 };
 
 }  // namespace

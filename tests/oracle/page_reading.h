@@ -14,9 +14,10 @@
 namespace quellin::oracle {
 
 inline constexpr Unit kPlain = 0x200;  // added to a byte that is plain text to every rule
-// The "%" of a "<%" that an attribute value holds and whose block closes on a later line, and
-// of that block's "%>": the block stays in the value (the split keeps its brackets there).
-inline constexpr Unit kPercentInValue = 0x3C0;
+// The "%" of a "<%" that a literal holds (an attribute value, or a string of a <script> body
+// that is not VBScript) and whose block closes on a later line, and of that block's "%>": the
+// block stays in the literal (the split keeps its brackets there).
+inline constexpr Unit kPercentInLiteral = 0x3C0;
 inline constexpr Unit kVerbatimThenHtml = 0x300;
 inline constexpr Unit kVerbatimThenScript = 0x301;
 
@@ -37,8 +38,8 @@ struct LineReading {
 // Two readings go on over line ends. A line that ends inside an attribute value whose quote
 // follows its "=" (blanks and TABs between), outside script and outside <script> bodies, leaves
 // the value open: the next line is read from inside it, and is verbatim. A script block that
-// a value holds and that closes on a later line stays in it (kPercentInValue), and the
-// reading goes on in the value after its "%>". A "%>" in HTML is plain, but its ">" ends the
+// a literal holds and that closes on a later line stays in it (kPercentInLiteral), and the
+// reading goes on in the literal after its "%>". A "%>" in HTML is plain, but its ">" ends the
 // tag it stands in. A <script>
 // tag that ends on its line (its name SCRIPT, read outside tags and outside strings of a body)
 // opens a body, of VBScript when its attributes say so, up to the next "</script" wherever it
