@@ -16,14 +16,19 @@ namespace {
 // "\263" is the boundary mark, byte 0xB3.
 constexpr std::string_view kIf = "\263IF\263";
 
+enum class ThenEnding { No, Yes, Unknown };
+
 // "Then" closes the signature as a word of its own: a block If. A number just before it ends
-// there ("n = 1Then"); a name does not ("x1Then" is a name).
-bool EndsWithThen(std::string_view signature) {
+// there ("n = 1Then"); a name does not ("x1Then" is a name). Where the signature is the end of
+// a longer one, digits up to its start leave it unknown.
+ThenEnding EndsWithThen(std::string_view signature, bool whole) {
   constexpr std::string_view kThen = "THEN\263";
-  if (signature.size() < kThen.size() + 1 || !signature.ends_with(kThen)) return false;
+  if (signature.size() < kThen.size() + 1 || !signature.ends_with(kThen)) return ThenEnding::No;
   std::size_t before = signature.size() - kThen.size();
   while (before > 0 && signature[before - 1] >= '0' && signature[before - 1] <= '9') --before;
-  return before == 0 || !IsWordByte(static_cast<unsigned char>(signature[before - 1]));
+  if (before == 0) return whole ? ThenEnding::Yes : ThenEnding::Unknown;
+  return IsWordByte(static_cast<unsigned char>(signature[before - 1])) ? ThenEnding::No
+                                                                       : ThenEnding::Yes;
 }
 
 // A "_" that ends the code continues the statement, unless it ends a name ("a_").
@@ -33,9 +38,9 @@ bool EndsWithContinuation(std::string_view code) {
 }
 
 // "If" begins the code, which neither holds "End If" nor ends with "Then" or a continuation.
-bool IsOneLineIf(std::string_view code_head, bool holds_end_if, std::string_view code_signature,
+bool IsOneLineIf(std::string_view code_head, bool holds_end_if, ThenEnding then_ending,
                  std::string_view code) {
-  return code_head.starts_with(kIf) && !holds_end_if && !EndsWithThen(code_signature) &&
+  return code_head.starts_with(kIf) && !holds_end_if && then_ending == ThenEnding::No &&
          !EndsWithContinuation(code);
 }
 
@@ -240,8 +245,10 @@ ScriptLineReader::Outcome ScriptLineReader::ReadSignature(std::string_view line,
       (marks_known
            ? keywords_.FindScript(code_signature, view.marks & LowBits(code_signature.size()))
            : keywords_.FindScript(code_signature.substr(view.match_from)));
+  const ThenEnding then_ending = EndsWithThen(code_signature, view.whole);
+  if (then_ending == ThenEnding::Unknown) return Outcome::NeedsWholeSignature;
   const bool one_line_if = IsOneLineIf(view.whole ? code_signature : view.head,
-                                       keywords_.HoldsEndIf(held), code_signature, code);
+                                       keywords_.HoldsEndIf(held), then_ending, code);
   std::string_view signature = code_signature;
   std::string_view appended;
   if (one_line_if) {
@@ -315,7 +322,8 @@ void ScriptLineReader::ReadStatements() {
   statement_moves_.clear();
   for (const std::string_view statement : statement_texts_) {
     const std::string_view signature = CodeSignature(statement, signature_buffer_);
-    const bool one_line_if = signature.starts_with(kIf) && !EndsWithThen(signature);
+    const bool one_line_if =
+        signature.starts_with(kIf) && EndsWithThen(signature, true) == ThenEnding::No;
     const std::uint64_t held = one_line_if ? 0 : keywords_.FindScript(signature);
     statement_moves_.push_back(keywords_.MovesOf(signature, held));
   }

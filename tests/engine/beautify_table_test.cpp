@@ -600,6 +600,10 @@ const Row kCodeEndRows[] = {
     {"ThenAfterANumber",
      {"If n = 1Then", "a", "End If", "If x1Then", "b"},
      {"If n = 1Then", "  a", "End If", "If x1Then end if", "b"}},
+    // Read in small windows, the digits reach back past the window the "Then" stands in.
+    {"ThenAfterANameWithManyDigits",
+     {"If o66666666666Then", "b", "If n = 66666666666Then", "c", "End If"},
+     {"If o66666666666Then end if", "b", "If n = 66666666666Then", "  c", "End If"}},
     {"TabBeforeTheCommentOfAOneLineIf",
      {"<p>5\" wide<% If a Then b\t' note", "c", "%>"},
      {"<p>5\" wide", "<%", "If a Then b end if ' note", "c", "%>"}},
