@@ -24,6 +24,10 @@ struct EngineTuning {
   std::size_t window_piece = std::size_t{1} << 12;
   // The facts of a short plain script line are remembered, and a line met again comes to them.
   bool remember_short_lines = true;
+  // The lines of a statement continued over lines move nothing of their own (the statement on
+  // one line moves the levels): where a line's code holds no "if" (so no one-line If to close
+  // and no "endif" to read as restored), its form is not read.
+  bool read_statement_lines_lightly = true;
   // For the tests only: every short line is read twice, so that what the memo kept the first
   // time is what the line comes to.
   bool read_short_lines_twice = false;

@@ -84,7 +84,7 @@ void IndentationPass::Indent(LineKind kind, std::string_view line, bool delimite
 }
 
 void IndentationPass::ScriptLine(std::string_view line) {
-  const ScriptLineFacts facts = script_lines_.Read(line);
+  const ScriptLineFacts facts = ReadScriptLine(line);
   if (facts.continues || statement_.Open()) {
     ContinueStatement(facts, false);
     return;
@@ -96,6 +96,15 @@ void IndentationPass::ScriptLine(std::string_view line) {
   next_.KeepComment(pieces_.wholly_script);
   WriteScriptLine(prefix, closed ? facts.code : facts.text, facts.code_end,
                   closed ? facts.appended : std::string_view());
+}
+
+// A line that goes on with a statement, or may begin one (a "_" ends it), moves nothing of its
+// own: the statement on one line moves the levels.
+ScriptLineFacts IndentationPass::ReadScriptLine(std::string_view line) {
+  if (statement_.Open() || line.ends_with('_')) {
+    return script_lines_.ReadInStatement(line, statement_.Open());
+  }
+  return script_lines_.Read(line);
 }
 
 // With VBScript indentation off, a VBScript element's body is HTML like any other. The opening
@@ -116,7 +125,7 @@ void IndentationPass::HtmlLine(std::string_view line) {
 // A line of a VBScript element's body moves the element's levels as a script line would, and
 // is written as it came: what runs in the browser gets no " end if". To the server it is HTML.
 void IndentationPass::ElementLine(std::string_view line) {
-  const ScriptLineFacts facts = script_lines_.Read(line);
+  const ScriptLineFacts facts = ReadScriptLine(line);
   if (facts.continues || statement_.Open()) {
     ContinueStatement(facts, true);
     return;

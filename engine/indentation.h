@@ -74,6 +74,7 @@ class IndentationPass final : public LineSink {
   }
   [[gnu::noinline]] LineKind KindOfLineWithPercent(std::string_view line) const;
   void Indent(LineKind kind, std::string_view line, bool delimiter_alone);
+  ScriptLineFacts ReadScriptLine(std::string_view line);
   void ScriptLine(std::string_view line);
   void HtmlLine(std::string_view line);
   void ElementLine(std::string_view line);

@@ -85,6 +85,22 @@ ScriptLineFacts ScriptLineReader::Read(std::string_view line) {
   return Remembered(line);
 }
 
+// Where the code holds no "if", in any case, its form holds no "IF" either: the line is no
+// one-line If and holds no "endif", and what is written of it is the line as it came. A line
+// that does not go on with an open statement begins one only where it continues.
+ScriptLineFacts ScriptLineReader::ReadInStatement(std::string_view line, bool further) {
+  if (!tuning_.read_statement_lines_lightly) return Read(line);
+  const std::size_t comment = CommentStart(line);
+  const std::string_view code = line.substr(0, CodeEnd(line, comment));
+  const bool continues = EndsWithContinuation(code);
+  if (!further && !continues) return Read(line);
+  for (std::size_t at = 1; at < code.size(); ++at) {
+    if ((code[at] | 0x20) == 'f' && (code[at - 1] | 0x20) == 'i') return Read(line);
+  }
+  one_statement_ = {};
+  return {line, code.size(), comment, line, {}, {&one_statement_, 1}, continues};
+}
+
 // A short line met before comes to the facts it came to then, where those are few numbers.
 ScriptLineFacts ScriptLineReader::Remembered(std::string_view line) {
   const ScriptLineMemo::Place place = memo_.Look(line);

@@ -51,6 +51,10 @@ class ScriptLineReader {
 
   // The facts of one script line; their views hold until the next Read.
   ScriptLineFacts Read(std::string_view line);
+  // The same for a line of a statement continued over lines, whose own moves count for
+  // nothing: they may be left unread. further: a statement is open, and the line goes on with
+  // it; else the line may begin one.
+  ScriptLineFacts ReadInStatement(std::string_view line, bool further);
   // The same, for a line whose "endif"s are written "end if" already (one made of lines read
   // before, which need not be readable past its end).
   ScriptLineFacts ReadRestored(std::string_view line);

@@ -27,6 +27,7 @@ const std::vector<NamedTuning>& EngineTunings() {
     plain.read_in_blocks = false;
     plain.windowed_line = kNever;
     plain.long_form = kNever;
+    plain.read_statement_lines_lightly = false;
     all.push_back({"no fast way", plain});
     return all;
   }();
