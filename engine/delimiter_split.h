@@ -1,12 +1,12 @@
 // Script delimiters on lines of their own: every "<%" that does not start "<%=" or "<%@" and
 // every "%>" is split off its line, but for a block held in an attribute value, whose
-// brackets stay with the value (the code inside is split off them); then lines are trimmed and empty ones dropped, the first
-// line of the document too: a result never begins with an empty line. Delimiters that are
-// plain text carry no "%" here and stay. Where blank lines are kept, each run of blank input
-// lines between two lines that are not becomes one empty line; the empty pieces the split
-// leaves never count. Where one-line blocks are kept, a line that is one script block
-// ("<% If a Then %>") goes on whole, as its code, and a directive closed on its line
-// ("<%@ Language=VBScript %>") is not split at its "%>".
+// brackets stay with the value (the code inside is split off them); then lines are trimmed
+// and empty ones dropped, the first line of the document too: a result never begins with an
+// empty line. Delimiters that are plain text carry no "%" here and stay. Where blank lines
+// are kept, each run of blank input lines between two lines that are not becomes one empty
+// line; the empty pieces the split leaves never count. Where one-line blocks are kept, a line
+// that is one script block ("<% If a Then %>") goes on whole, as its code, and a directive
+// closed on its line ("<%@ Language=VBScript %>") is not split at its "%>".
 #pragma once
 
 #include <string_view>

@@ -94,8 +94,11 @@ ScriptLineFacts ScriptLineReader::ReadInStatement(std::string_view line, bool fu
   const std::string_view code = line.substr(0, CodeEnd(line, comment));
   const bool continues = EndsWithContinuation(code);
   if (!further && !continues) return Read(line);
-  for (std::size_t at = 1; at < code.size(); ++at) {
-    if ((code[at] | 0x20) == 'f' && (code[at - 1] | 0x20) == 'i') return Read(line);
+  for (const char f : {'f', 'F'}) {
+    for (std::size_t at = code.find(f, 1); at != std::string_view::npos;
+         at = code.find(f, at + 1)) {
+      if ((code[at - 1] | 0x20) == 'i') return Read(line);
+    }
   }
   one_statement_ = {};
   return {line, code.size(), comment, line, {}, {&one_statement_, 1}, continues};

@@ -11,8 +11,8 @@ namespace quellin {
 // A bracket of a shielded output expression: "<%=" or its "%>" (see ShieldPlanner).
 inline constexpr char kShield = '\0';
 // The "%" of a delimiter that is plain text: "<%" inside a script block or an output
-// expression, or inline in a tag or quoted string, "%>" closing such an inline block or standing in HTML. Without its "%"
-// the pair no longer reads as a delimiter to any later rule.
+// expression, or inline in a tag or quoted string, "%>" closing such an inline block or
+// standing in HTML. Without its "%" the pair no longer reads as a delimiter to any later rule.
 inline constexpr char kPlainPercent = '\r';
 
 inline bool IsStandIn(char c) {
@@ -51,8 +51,9 @@ struct LinePieces {
   // a script block and no delimiter on it opens or closes script. Its comment keeps its bytes.
   bool wholly_script = false;
   // The line's last delimiter is a "<%" that an attribute value or a string of a <script>
-  // body holds and that closes on a later line: it stays with what precedes it. Its "%>" is then the first delimiter of a later
-  // line, and stays with what follows it (closing_in_literal).
+  // body holds and that closes on a later line: it stays with what precedes it. Its "%>" is
+  // then the first delimiter of a later line, and stays with what follows it
+  // (closing_in_literal).
   bool opening_in_literal = false;
   bool closing_in_literal = false;
   // The single-quoted literals of the line's HTML that keep their bytes, in line order (see
