@@ -41,7 +41,7 @@ std::string_view DelimiterSplit::CodeOfOneLineBlock(std::string_view line) {
 // Each rule of the step only ever splits the line it stands in, so the step goes line by
 // line. An opening splits off whatever follows it (a blank after it goes with the trim);
 // "<%=" and "<%@" keep what follows; every closing is split off, and the "%" of a "<%>" is
-// the opening's. A block held in an attribute value keeps its "<%" with what precedes it and
+// the opening's. A block held in a literal (LinePieces) keeps its "<%" with what precedes it and
 // its "%>" with what follows it. The line holds `delimiters` of them.
 void DelimiterSplit::Split(std::string_view line, std::size_t delimiters) {
   const std::size_t all = delimiters;

@@ -1,6 +1,6 @@
 // Script delimiters on lines of their own: every "<%" that does not start "<%=" or "<%@" and
-// every "%>" is split off its line, but for a block held in an attribute value, whose
-// brackets stay with the value (the code inside is split off them); then lines are trimmed
+// every "%>" is split off its line, but for a block held in an attribute value or a string,
+// whose brackets stay in it (the code inside is split off them); then lines are trimmed
 // and empty ones dropped, the first line of the document too: a result never begins with an
 // empty line. Delimiters that are plain text carry no "%" here and stay. Where blank lines
 // are kept, each run of blank input lines between two lines that are not becomes one empty

@@ -250,14 +250,14 @@ bool PageScan::FindShields(std::string_view line) {
 }
 
 // The length of the shield that starts at `at`, or 0. The reading asks in line order, so the
-// search goes on from the shield found last; a look ahead leaves that place as it is.
-std::size_t PageScan::ShieldAhead(std::string_view line, std::size_t at, bool ahead) {
+// search goes on from the shield found last.
+std::size_t PageScan::ShieldFrom(std::string_view line, std::size_t at) {
   const char* const where = line.data() + at;
-  std::size_t next = next_shield_;
-  while (next < shields_found_.size() && shields_found_[next].at < where) ++next;
-  if (!ahead) next_shield_ = next;
-  return next < shields_found_.size() && shields_found_[next].at == where
-             ? shields_found_[next].length
+  while (next_shield_ < shields_found_.size() && shields_found_[next_shield_].at < where) {
+    ++next_shield_;
+  }
+  return next_shield_ < shields_found_.size() && shields_found_[next_shield_].at == where
+             ? shields_found_[next_shield_].length
              : 0;
 }
 

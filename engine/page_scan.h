@@ -70,18 +70,18 @@ class PageScan {
   std::size_t ReserveForLongLine(std::string_view line);
   bool FindShields(std::string_view line);
   // Most lines with delimiters hold no shield, or none past the place asked about.
-  std::size_t ShieldAt(std::string_view line, std::size_t at, bool ahead = false) {
-    return next_shield_ < shields_found_.size() ? ShieldAhead(line, at, ahead) : 0;
+  std::size_t ShieldAt(std::string_view line, std::size_t at) {
+    return next_shield_ < shields_found_.size() ? ShieldFrom(line, at) : 0;
   }
   // The same for a step of reading HTML: most steps stop before the next shield, and those
   // are told without a call.
   std::size_t ShieldAtStep(std::string_view line, std::size_t at) {
     return next_shield_ < shields_found_.size() &&
                    shields_found_[next_shield_].at <= line.data() + at
-               ? ShieldAhead(line, at, false)
+               ? ShieldFrom(line, at)
                : 0;
   }
-  std::size_t ShieldAhead(std::string_view line, std::size_t at, bool ahead);
+  std::size_t ShieldFrom(std::string_view line, std::size_t at);
   // Whether a line that starts in HTML needs reading: it may change what the reading carries
   // over its end (a verbatim stretch or a <script> body, when it may name their tags, or an
   // attribute value left open), or hold bytes to keep. Most HTML lines do neither.
