@@ -435,7 +435,7 @@ std::size_t PageScan::InHtml(std::string_view line, std::size_t at, TagState& ta
       // A <script> tag that ends opens its body, in the language a VBScript element reads.
       if (tag.script_tag != nullptr) {
         const std::size_t name_end = tag.script_tag + 7 - line.data();  // after "<script"
-        body_ = AttributesNameVBScript(line, name_end) ? Body::VBScript : Body::Script;
+        body_ = ScriptTagNamesVBScript(line, name_end, at) ? Body::VBScript : Body::Script;
         tag.script_tag = nullptr;
       }
       tag.in_tag = false;
@@ -449,6 +449,25 @@ std::size_t PageScan::InHtml(std::string_view line, std::size_t at, TagState& ta
     }
   }
   return at + 1;
+}
+
+// Whether the <script> tag whose attributes run from `from` to the ">" at `end` names
+// VBScript. The brackets of an output expression among them are read as the later stages read
+// them, as stand-ins: their "=" and ">" are no attribute's and end no tag.
+bool PageScan::ScriptTagNamesVBScript(std::string_view line, std::size_t from, std::size_t end) {
+  const char* const first = line.data() + from;
+  const char* const last = line.data() + end;
+  const auto inside = [&](const StandInPiece& piece) {
+    return piece.at >= first && piece.at < last;
+  };
+  if (std::none_of(shields_found_.begin(), shields_found_.end(), inside)) {
+    return AttributesNameVBScript(line, from);
+  }
+  std::string attributes(first, last + 1);
+  for (const StandInPiece& piece : shields_found_) {
+    if (inside(piece)) attributes.replace(piece.at - first, piece.length, piece.length, kShield);
+  }
+  return AttributesNameVBScript(attributes, 0);
 }
 
 // The first "%>" at or after `from` whose "%" is not a "<%"'s, or line.size().

@@ -98,6 +98,7 @@ class PageScan {
   std::size_t InScript(std::string_view line, std::size_t at, TagState& tag);
   std::size_t InHtml(std::string_view line, std::size_t at, TagState& tag, bool& verbatim_line);
   std::size_t Opening(std::string_view line, std::size_t at, TagState& tag);
+  bool ScriptTagNamesVBScript(std::string_view line, std::size_t from, std::size_t end);
   std::size_t FreeClosing(std::string_view line, std::size_t from);
   void MergePieces();
 

@@ -757,6 +757,12 @@ const Row kBlockLayoutRows[] = {
 // nothing appended. Elements in other languages, and any closed on their opening line, are
 // HTML as before.
 const Row kScriptElementRows[] = {
+    // An output expression among the attributes: its "%>" ends no tag, and the body's string
+    // is VBScript's, where a "<%" is split off as anywhere.
+    {"OutputExpressionInTheTag",
+     {"<script <%= a %> language=vbscript>'<%", "Sub S", "x", "End Sub", "%>", "</script>"},
+     {"<script <%= a %> language=vbscript>'", "<%", "Sub S", "  x", "End Sub", "%>",
+      "</script>"}},
     // Its "endif" is restored in the tag: the tag is read as written so.
     {"OpeningTagReadAsRestored",
      {"<SCRIPT LANGUAGE=VBScript =EndIf>", "Sub A", "x", "End Sub", "</SCRIPT>"},
