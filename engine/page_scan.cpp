@@ -452,8 +452,9 @@ std::size_t PageScan::InHtml(std::string_view line, std::size_t at, TagState& ta
 }
 
 // Whether the <script> tag whose attributes run from `from` to the ">" at `end` names
-// VBScript. The brackets of an output expression among them are read as the later stages read
-// them, as stand-ins: their "=" and ">" are no attribute's and end no tag.
+// VBScript: the attributes are read up to that ">", where the reading found the tag to end,
+// whatever their quotes say. The brackets of an output expression among them are read as the
+// later stages read them, as stand-ins: their "=" and ">" are no attribute's and end no tag.
 bool PageScan::ScriptTagNamesVBScript(std::string_view line, std::size_t from, std::size_t end) {
   const char* const first = line.data() + from;
   const char* const last = line.data() + end;
@@ -461,7 +462,7 @@ bool PageScan::ScriptTagNamesVBScript(std::string_view line, std::size_t from, s
     return piece.at >= first && piece.at < last;
   };
   if (std::none_of(shields_found_.begin(), shields_found_.end(), inside)) {
-    return AttributesNameVBScript(line, from);
+    return AttributesNameVBScript(line.substr(0, end + 1), from);
   }
   std::string attributes(first, last + 1);
   for (const StandInPiece& piece : shields_found_) {

@@ -759,6 +759,12 @@ const Row kBlockLayoutRows[] = {
 const Row kScriptElementRows[] = {
     // An output expression among the attributes: its "%>" ends no tag, and the body's string
     // is VBScript's, where a "<%" is split off as anywhere.
+    // The language is read from the attributes up to the ">" where the reading ends the tag,
+    // whatever their quotes say: what follows on the line does not change it.
+    {"AttributesReadToTheTagsEnd",
+     {"<SCRIPT LANGUAGE=VBScript \"\"\"='\"\"\">\"<C\"''<%>"},
+     {"<SCRIPT LANGUAGE=VBScript \"\"\"='\"\"\">\"<C\"''", "<%", ">"},
+     kKeep},
     {"OutputExpressionInTheTag",
      {"<script <%= a %> language=vbscript>'<%", "Sub S", "x", "End Sub", "%>", "</script>"},
      {"<script <%= a %> language=vbscript>'", "<%", "Sub S", "  x", "End Sub", "%>",

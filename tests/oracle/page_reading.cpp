@@ -179,7 +179,9 @@ class PageReader {
         ++p;
       } else if (u == '>' && in_tag && value_quote == 0) {
         if (script_tag > 0) {
-          body_ = AttributesNameVBScript(line, script_tag + 7) ? Body::VBScript : Body::Script;
+          // Read up to this ">", where the tag ends, whatever the attributes' quotes say.
+          body_ = AttributesNameVBScript(Copy(line, 1, p), script_tag + 7) ? Body::VBScript
+                                                                           : Body::Script;
           script_tag = 0;
         }
         in_tag = false;
