@@ -62,11 +62,14 @@ class EvenOut final : public LineSink {
   std::size_t KeepComment(std::size_t from, std::size_t end, std::size_t at);
   std::size_t Piece(const StandInPiece& piece);
   bool CutsTheLine(const StandInPiece& piece) const;
-  // A changed line's result is handed on in parts of about this size (see HandOver).
+  // A changed line's result is handed on in parts of about this size (see HandOver). A line
+  // with a block held in a literal goes on whole: the split knows the held brackets as the
+  // line's last and first delimiters.
   static constexpr std::size_t kPartSize = std::size_t{1} << 13;
   void HandOverBefore(const StandInPiece& piece) {
     if (written_ != nullptr && piece.stand_in == '%' &&
-        static_cast<std::size_t>(written_ - room_.get()) >= kPartSize) {
+        static_cast<std::size_t>(written_ - room_.get()) >= kPartSize &&
+        !pieces_.opening_in_literal && !pieces_.closing_in_literal) {
       HandOver(piece);
     }
   }

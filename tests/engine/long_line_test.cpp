@@ -71,5 +71,20 @@ TEST(LongPageLines, SplitAsManyCopiesOfTheirPieceAre) {
   }
 }
 
+// A block held in an attribute value between two such lines: the line before it ends in its
+// "<%", the line after begins with its "%>", and both stay with the value however the lines'
+// results are handed on.
+TEST(LongPageLines, KeepABlockHeldInAValueWithTheValue) {
+  const std::string piece = "<p>a  b</p><% x  =  1 %>";
+  const std::string one = Beautify(piece, {}, {});
+  for (const std::size_t count : {std::size_t{3}, (std::size_t{1} << 20) / piece.size()}) {
+    const std::string text =
+        Repeated(piece, count) + "<a href=\"<%\r\ny\r\n%>\">" + Repeated(piece, count);
+    const std::string expected =
+        Repeated(one, count) + "<a href=\"<%\r\ny\r\n%>\">" + Repeated(one, count);
+    EXPECT_TRUE(Beautify(text, {}, {}) == expected) << count << " pieces a line";
+  }
+}
+
 }  // namespace
 }  // namespace quellin::testing
